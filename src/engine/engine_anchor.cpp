@@ -1,0 +1,1 @@
+// Placeholder: the engine core lands next.
