@@ -1,0 +1,63 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+namespace canopy {
+
+Engine::Engine(EngineConfig config) : random(config.seed), assets(config.assetsDir), config_(std::move(config)) {
+    time.fixedDeltaTime = config_.fixedDeltaTime;
+}
+
+Engine::~Engine() {
+    // Objects first: their components release what the modules hold for them.
+    scene.clear(false);
+    templates.clear(false);
+    subsystems_.clear();
+}
+
+void Engine::frame(float realDelta) {
+    // Float noise must not turn a frame of exactly one physics step into none.
+    constexpr double kStepEpsilon = 1e-9;
+
+    realDelta = std::max(realDelta, 0.0f);
+    time.unscaledDeltaTime = realDelta;
+    time.unscaledTime += realDelta;
+    time.deltaTime = std::min(realDelta, time.maximumDeltaTime) * std::max(time.timeScale, 0.0f);
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    // 1.
+    input.beginFrame();
+    for (auto& s : subsystems_) s->beginFrame(*this);
+    scene.runPendingStarts();
+
+    // 2.
+    fixedAccumulator_ += time.deltaTime;
+    const double step = time.fixedDeltaTime;
+    while (step > 0 && fixedAccumulator_ + kStepEpsilon >= step) {
+        fixedAccumulator_ -= step;
+        time.fixedTime += step;
+        time.inFixedStep = true;
+        scene.runPendingStarts();
+        scene.runFixedUpdate();
+        for (auto& s : subsystems_) s->fixedStep(*this, time.fixedDeltaTime);
+        time.inFixedStep = false;
+    }
+    fixedAccumulator_ = std::max(fixedAccumulator_, 0.0);
+    time.interpolation = step > 0 ? static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0)) : 0.0f;
+
+    // 3.
+    scene.runPendingStarts();
+    scene.runUpdate();
+
+    // 4.
+    scene.runRoutines(time);
+    for (auto& s : subsystems_) s->afterUpdate(*this);
+
+    // 5.
+    scene.processDestruction(time);
+    if (scenes.loadPending()) scenes.applyPending(*this);
+    for (auto& s : subsystems_) s->endFrame(*this);
+}
+
+}  // namespace canopy

@@ -1,0 +1,166 @@
+#pragma once
+// Scene objects: a name, a tag, a layer, an active flag, a transform in a
+// hierarchy, and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+
+namespace canopy {
+
+class Component;
+class GameObject;
+class Scene;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Re-parents; with worldPositionStays the world position is kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    // A child by name, or a "/"-separated path of names below this one.
+    Transform* find(std::string_view path) const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; changed(); }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; changed(); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
+
+    Vec3 position() const { return localToWorld().t; }
+    void setPosition(Vec3 world);
+    Vec2 position2D() const { return position().xy(); }
+    void setPosition2D(Vec2 world) { setPosition({world, position().z}); }
+    // World rotation as Euler angles in degrees (of the rotation, ignoring scale).
+    Vec3 eulerAngles() const;
+    void setEulerAngles(Vec3 world);
+    Vec3 right() const;
+    Vec3 up() const;
+    Vec3 lossyScale() const;
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+
+    const Affine& localToWorld() const;
+    Affine worldToLocal() const { return localToWorld().inverse(); }
+    Affine worldRotation() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void changed() const;
+    Affine localMatrix() const;
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Vec3 localScale_{1, 1, 1};
+    mutable Affine world_;
+    mutable bool dirty_ = true;
+};
+
+class GameObject final : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Scene& scene() const { return *scene_; }
+    Transform transform{*this};
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // True once destruction was asked for; the object still runs to the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+    bool persistent() const { return persistent_; }
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first, this object first; includeInactive as the name says.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* child : transform.children())
+            if (auto* t = child->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Transform* t = &transform; t; t = t->parent())
+            if (auto* c = t->gameObject().getComponent<T>()) return c;
+        return nullptr;
+    }
+
+    GameObject* parent() const { return transform.parent() ? &transform.parent()->gameObject() : nullptr; }
+    GameObject* findChild(std::string_view path) const {
+        Transform* t = transform.find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* child : transform.children())
+            child->gameObject().collectInChildren(out, includeInactive);
+    }
+    // Recomputes activeInHierarchy for this subtree and tells components.
+    void refreshActive();
+    void markDestroyed();
+
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool persistent_ = false;
+    bool born_ = false;  // set when it may wake (see Scene::BuildScope)
+};
+
+}  // namespace canopy

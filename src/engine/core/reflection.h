@@ -1,0 +1,186 @@
+#pragma once
+// One table per component class: its fields (name, type) and its entry points
+// and routines by name. Scene files set designer values through it, buttons
+// and animation events call entry points through it, routines and delayed
+// calls start by name through it, and the runner's dump reads it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+namespace canopy {
+
+using Json = nlohmann::json;
+class AssetCache;
+
+// Raised by a field setter when a value does not fit the field; the scene
+// loader turns it into a message naming the file and the object.
+struct FieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a field setter may need beyond the value: object references and assets.
+class FieldContext {
+public:
+    virtual ~FieldContext() = default;
+    // The object a reference value names (an object id of the scene file, a
+    // child path in a prefab...), or nullptr when it names nothing.
+    virtual GameObject* resolveObject(const Json& ref) = 0;
+    virtual AssetCache& assets() = 0;
+};
+
+// Maps objects of a template's hierarchy to their copies when it is spawned.
+using RemapFn = std::function<GameObject*(GameObject*)>;
+
+// How one C++ type is read from and written to data. Specialise it for new
+// field types (asset handles, enums) next to the type.
+template <class T, class Enable = void>
+struct FieldTraits;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<Json(const Component&)> get;
+    std::function<void(Component&, const Json&, FieldContext&)> set;
+    // Re-points object references into a spawned copy; empty for plain values.
+    std::function<void(Component&, const RemapFn&)> remap;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&, const Json& argument)> call;
+};
+
+struct RoutineInfo {
+    std::string name;
+    std::function<Routine(Component&)> make;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::type_index baseType = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<RoutineInfo> routines;
+
+    // The reflected base class's table, if any (looked up late, so registration
+    // order across files does not matter).
+    const TypeInfo* base() const;
+    // Lookups include the base class's table.
+    const FieldInfo* field(std::string_view n) const;
+    const MethodInfo* method(std::string_view n) const;
+    const RoutineInfo* routine(std::string_view n) const;
+    // Every field of this class and its bases, base fields first.
+    std::vector<const FieldInfo*> allFields() const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    TypeInfo& add(TypeInfo info);
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    const TypeInfo* of(const Component& c) const { return find(std::type_index(typeid(c))); }
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// Builds a class's table; used inside CANOPY_REFLECT.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class Base>
+    TypeBuilder& base() {
+        static_assert(std::is_base_of_v<Base, T>);
+        info_.baseType = std::type_index(typeid(Base));
+        return *this;
+    }
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldTraits<F>::typeName();
+        f.get = [member](const Component& c) { return FieldTraits<F>::toJson(static_cast<const T&>(c).*member); };
+        f.set = [member](Component& c, const Json& j, FieldContext& ctx) {
+            FieldTraits<F>::fromJson(static_cast<T&>(c).*member, j, ctx);
+        };
+        if constexpr (requires(F & v, const RemapFn& fn) { FieldTraits<F>::remap(v, fn); }) {
+            f.remap = [member](Component& c, const RemapFn& fn) { FieldTraits<F>::remap(static_cast<T&>(c).*member, fn); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An entry point: a member function with no argument, or one argument
+    // read from data (an int, float, bool or string bound by a button or event).
+    TypeBuilder& method(std::string name, void (T::*fn)()) {
+        info_.methods.push_back({std::move(name), [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& method(std::string name, void (T::*fn)(A)) {
+        using Arg = std::decay_t<A>;
+        info_.methods.push_back({std::move(name), [fn](Component& c, const Json& j) {
+                                     Arg value{};
+                                     if (!j.is_null()) value = j.get<Arg>();
+                                     (static_cast<T&>(c).*fn)(value);
+                                 }});
+        return *this;
+    }
+
+    TypeBuilder& routine(std::string name, Routine (T::*fn)()) {
+        info_.routines.push_back({std::move(name), [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+struct Registrar {
+    Registrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
+        TypeInfo info;
+        info.name = name;
+        info.type = std::type_index(typeid(T));
+        if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            info.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        TypeInfo& added = TypeRegistry::instance().add(std::move(info));
+        TypeBuilder<T> builder(added);
+        describe(builder);
+    }
+};
+}  // namespace detail
+
+// Registers a component class and its table, once, in its .cpp file:
+//   CANOPY_REFLECT(Player) { t.field("speedX", &Player::speedX).method("Jump", &Player::Jump); }
+// A class whose base is reflected too names it with t.base<Base>() first;
+// the base must be registered in the same or an earlier-initialised file.
+#define CANOPY_REFLECT(Type)                                                                  \
+    static void canopyDescribe_##Type(::canopy::TypeBuilder<Type>& t);                         \
+    static const ::canopy::detail::Registrar<Type> canopyRegistrar_##Type{#Type, &canopyDescribe_##Type}; \
+    static void canopyDescribe_##Type([[maybe_unused]] ::canopy::TypeBuilder<Type>& t)
+
+}  // namespace canopy
+
+#include "engine/core/field_traits.h"

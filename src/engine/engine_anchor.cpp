@@ -1,1 +1,0 @@
-// Placeholder: the engine core lands next.

@@ -1,0 +1,141 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+
+namespace canopy {
+namespace {
+constexpr std::string_view kKeyNames[] = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W",
+    "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Left", "Right", "Up", "Down",
+    "Space", "Return", "Escape", "Tab", "Backspace", "CapsLock",
+    "LeftControl", "RightControl", "LeftShift", "RightShift", "LeftAlt", "RightAlt",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+std::string_view keyName(Key key) {
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
+}
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+InputBindings InputBindings::defaults() {
+    InputBindings b;
+    b.axes["Horizontal"] = {{Key::Left, Key::A}, {Key::Right, Key::D}, true};
+    b.buttons["Jump"] = {{Key::Space}, {0}};
+    b.buttons["Fire1"] = {{Key::LeftControl}, {2}};
+    return b;
+}
+
+void Input::beginFrame() {
+    down_.fill(false);
+    up_.fill(false);
+    buttonDown_.fill(false);
+    buttonUp_.fill(false);
+    // Touches that ended last frame are gone; the rest stand still unless moved.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+    for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+
+    for (const InputEvent& e : queued_) {
+        switch (e.type) {
+            case InputEvent::Type::KeyDown:
+                if (e.key == Key::None) break;
+                if (!held_[idx(e.key)]) down_[idx(e.key)] = true;
+                held_[idx(e.key)] = true;
+                break;
+            case InputEvent::Type::KeyUp:
+                if (e.key == Key::None || !held_[idx(e.key)]) break;
+                up_[idx(e.key)] = true;
+                held_[idx(e.key)] = false;
+                break;
+            case InputEvent::Type::ButtonDown:
+                if (!validButton(e.button)) break;
+                if (!buttonHeld_[e.button]) buttonDown_[e.button] = true;
+                buttonHeld_[e.button] = true;
+                break;
+            case InputEvent::Type::ButtonUp:
+                if (!validButton(e.button) || !buttonHeld_[e.button]) break;
+                buttonUp_[e.button] = true;
+                buttonHeld_[e.button] = false;
+                break;
+            case InputEvent::Type::StickX: stick_.x = std::clamp(e.value, -1.0f, 1.0f); break;
+            case InputEvent::Type::StickY: stick_.y = std::clamp(e.value, -1.0f, 1.0f); break;
+            case InputEvent::Type::TouchDown:
+                std::erase_if(touches_, [&](const Touch& t) { return t.id == e.touchId; });
+                touches_.push_back({e.touchId, e.position, TouchPhase::Began});
+                break;
+            case InputEvent::Type::TouchMove:
+                for (auto& t : touches_)
+                    if (t.id == e.touchId) {
+                        t.position = e.position;
+                        if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+                    }
+                break;
+            case InputEvent::Type::TouchUp:
+                for (auto& t : touches_)
+                    if (t.id == e.touchId) t.phase = TouchPhase::Ended;
+                break;
+        }
+    }
+    queued_.clear();
+}
+
+void Input::releaseAll() {
+    for (size_t i = 0; i < kKeys; ++i)
+        if (held_[i]) {
+            InputEvent e;
+            e.type = InputEvent::Type::KeyUp;
+            e.key = static_cast<Key>(i);
+            queue(e);
+        }
+    for (int b = 0; b < kJoystickButtons; ++b)
+        if (buttonHeld_[b]) {
+            InputEvent e;
+            e.type = InputEvent::Type::ButtonUp;
+            e.button = b;
+            queue(e);
+        }
+}
+
+float Input::axis(std::string_view name) const {
+    auto it = bindings_.axes.find(name);
+    if (it == bindings_.axes.end()) return 0;
+    const auto& a = it->second;
+    float v = 0;
+    if (std::any_of(a.negative.begin(), a.negative.end(), [&](Key k) { return key(k); })) v -= 1;
+    if (std::any_of(a.positive.begin(), a.positive.end(), [&](Key k) { return key(k); })) v += 1;
+    if (v == 0 && a.stickX) v = stick_.x;
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+template <class Pred>
+bool Input::anyBound(std::string_view name, Pred pred) const {
+    auto it = bindings_.buttons.find(name);
+    if (it == bindings_.buttons.end()) return false;
+    for (Key k : it->second.keys)
+        if (pred(true, static_cast<int>(k))) return true;
+    for (int b : it->second.joystickButtons)
+        if (pred(false, b)) return true;
+    return false;
+}
+
+bool Input::virtualButton(std::string_view name) const {
+    return anyBound(name, [&](bool isKey, int v) { return isKey ? key(static_cast<Key>(v)) : button(v); });
+}
+bool Input::virtualButtonDown(std::string_view name) const {
+    return anyBound(name, [&](bool isKey, int v) { return isKey ? keyDown(static_cast<Key>(v)) : buttonDown(v); });
+}
+bool Input::virtualButtonUp(std::string_view name) const {
+    return anyBound(name, [&](bool isKey, int v) { return isKey ? keyUp(static_cast<Key>(v)) : buttonUp(v); });
+}
+
+}  // namespace canopy

@@ -1,0 +1,114 @@
+#pragma once
+// Input state for one frame: keys and joystick buttons held, pressed this
+// frame and released this frame; the virtual axis and buttons; touches.
+// Events arrive between frames (from the window or from an input script)
+// and become visible together at the start of the next frame.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace canopy {
+
+enum class Key : std::uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Left, Right, Up, Down,
+    Space, Return, Escape, Tab, Backspace, CapsLock,
+    LeftControl, RightControl, LeftShift, RightShift, LeftAlt, RightAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+// Names as scripts and the settings file write them: "Space", "LeftControl", "A".
+std::string_view keyName(Key key);
+std::optional<Key> keyFromName(std::string_view name);
+
+constexpr int kJoystickButtons = 16;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+struct Touch {
+    int id = 0;
+    Vec2 position;  // window pixels, origin top-left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, ButtonDown, ButtonUp, StickX, StickY, TouchDown, TouchMove, TouchUp };
+    Type type = Type::KeyDown;
+    Key key = Key::None;
+    int button = 0;      // joystick 1 button, 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder
+    float value = 0;     // stick position in [-1, 1]
+    int touchId = 0;
+    Vec2 position;
+};
+
+// How the virtual axis and buttons are made from keys and joystick buttons.
+struct InputBindings {
+    struct Axis {
+        std::vector<Key> negative, positive;
+        bool stickX = false;  // the left stick's horizontal position counts too
+    };
+    struct Button {
+        std::vector<Key> keys;
+        std::vector<int> joystickButtons;
+    };
+    std::map<std::string, Axis, std::less<>> axes;
+    std::map<std::string, Button, std::less<>> buttons;
+    static InputBindings defaults();
+};
+
+class Input {
+public:
+    Input() : bindings_(InputBindings::defaults()) {}
+
+    void queue(const InputEvent& e) { queued_.push_back(e); }
+    // Makes the queued events this frame's edges (called by the engine).
+    void beginFrame();
+
+    bool key(Key k) const { return held_[idx(k)]; }
+    bool keyDown(Key k) const { return down_[idx(k)]; }
+    bool keyUp(Key k) const { return up_[idx(k)]; }
+
+    bool button(int b) const { return validButton(b) && buttonHeld_[b]; }
+    bool buttonDown(int b) const { return validButton(b) && buttonDown_[b]; }
+    bool buttonUp(int b) const { return validButton(b) && buttonUp_[b]; }
+    float stickX() const { return stick_.x; }
+    float stickY() const { return stick_.y; }
+
+    // Virtual axis in [-1, 1]: keys give whole steps, the stick its analog value.
+    float axis(std::string_view name) const;
+    bool virtualButton(std::string_view name) const;
+    bool virtualButtonDown(std::string_view name) const;
+    bool virtualButtonUp(std::string_view name) const;
+
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
+
+    // Forgets everything held (the window lost focus).
+    void releaseAll();
+
+private:
+    static size_t idx(Key k) { return static_cast<size_t>(k); }
+    static bool validButton(int b) { return b >= 0 && b < kJoystickButtons; }
+    template <class Pred>
+    bool anyBound(std::string_view name, Pred pred) const;
+
+    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    std::array<bool, kKeys> held_{}, down_{}, up_{};
+    std::array<bool, kJoystickButtons> buttonHeld_{}, buttonDown_{}, buttonUp_{};
+    Vec2 stick_;
+    std::vector<Touch> touches_;
+    std::vector<InputEvent> queued_;
+    InputBindings bindings_;
+};
+
+}  // namespace canopy

@@ -1,0 +1,112 @@
+#include "engine/render/sdl_input.h"
+
+namespace canopy {
+
+SdlInput::SdlInput() { openFirstController(); }
+
+SdlInput::~SdlInput() {
+    if (controller_) SDL_GameControllerClose(controller_);
+}
+
+void SdlInput::openFirstController() {
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        controller_ = SDL_GameControllerOpen(i);
+        if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+    }
+}
+
+Key SdlInput::keyFromScancode(SDL_Scancode c) {
+    if (c >= SDL_SCANCODE_A && c <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (c - SDL_SCANCODE_A));
+    if (c >= SDL_SCANCODE_1 && c <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (c - SDL_SCANCODE_1));
+    if (c >= SDL_SCANCODE_F1 && c <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (c - SDL_SCANCODE_F1));
+    switch (c) {
+        case SDL_SCANCODE_0: return Key::Num0;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_CAPSLOCK: return Key::CapsLock;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
+        default: return Key::None;
+    }
+}
+
+namespace {
+// Our joystick numbering: 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder.
+int buttonNumber(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return 0;
+        case SDL_CONTROLLER_BUTTON_B: return 1;
+        case SDL_CONTROLLER_BUTTON_X: return 2;
+        case SDL_CONTROLLER_BUTTON_Y: return 3;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
+        case SDL_CONTROLLER_BUTTON_BACK: return 6;
+        case SDL_CONTROLLER_BUTTON_START: return 7;
+        default: return -1;
+    }
+}
+}  // namespace
+
+void SdlInput::handle(const SDL_Event& e, Input& input) {
+    InputEvent ev;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return;
+            ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            ev.key = keyFromScancode(e.key.keysym.scancode);
+            if (ev.key != Key::None) input.queue(ev);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_) openFirstController();
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controller_ && e.cdevice.which == controllerId_) {
+                SDL_GameControllerClose(controller_);
+                controller_ = nullptr;
+                controllerId_ = -1;
+                input.releaseAll();
+                openFirstController();
+            }
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (e.cbutton.which != controllerId_) return;
+            ev.button = buttonNumber(e.cbutton.button);
+            if (ev.button < 0) return;
+            ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
+            input.queue(ev);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.which != controllerId_) return;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                ev.type = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? InputEvent::Type::StickX : InputEvent::Type::StickY;
+                float v = e.caxis.value / 32767.0f;
+                if (v > -0.19f && v < 0.19f) v = 0;  // dead zone
+                ev.value = v;
+                input.queue(ev);
+            }
+            return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+            return;
+        default: return;
+    }
+}
+
+}  // namespace canopy

@@ -1,0 +1,25 @@
+#pragma once
+// Turns SDL's keyboard, game controller and touch events into input events.
+#include <SDL.h>
+
+#include "engine/input/input.h"
+
+namespace canopy {
+
+class SdlInput {
+public:
+    SdlInput();
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    void handle(const SDL_Event& e, Input& input);
+    static Key keyFromScancode(SDL_Scancode code);
+
+private:
+    void openFirstController();
+    SDL_GameController* controller_ = nullptr;
+    SDL_JoystickID controllerId_ = -1;
+};
+
+}  // namespace canopy

@@ -1,0 +1,128 @@
+#include "engine/runner/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace canopy {
+namespace {
+
+bool parseFloat(const std::string& s, float& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool parseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parseJoy(const std::string& s, int& button) {
+    return s.size() > 3 && s.compare(0, 3, "Joy") == 0 && parseInt(s.substr(3), button) && button >= 0 &&
+           button < kJoystickButtons;
+}
+
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text, int fps, const std::string& fileName) {
+    InputScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        auto fail = [&](const std::string& why) -> void {
+            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why);
+        };
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        if (w.size() < 2) fail("expected a time and an action");
+
+        std::uint64_t frame = 0;
+        if (w[0].back() == 's') {
+            float sec = 0;
+            if (!parseFloat(w[0].substr(0, w[0].size() - 1), sec) || sec < 0) fail("bad time \"" + w[0] + "\"");
+            frame = static_cast<std::uint64_t>(std::llround(static_cast<double>(sec) * fps));
+        } else {
+            const char* end = w[0].data() + w[0].size();
+            auto [p, ec] = std::from_chars(w[0].data(), end, frame);
+            if (ec != std::errc() || p != end) fail("bad frame number \"" + w[0] + "\"");
+        }
+
+        const std::string& verb = w[1];
+        auto add = [&](std::uint64_t f, const InputEvent& e) { script.events_.emplace(f, e); };
+        if (verb == "down" || verb == "up" || verb == "tap") {
+            if (w.size() != 3) fail(verb + " takes one key or joystick button");
+            InputEvent press, release;
+            int button = 0;
+            if (parseJoy(w[2], button)) {
+                press.type = InputEvent::Type::ButtonDown;
+                release.type = InputEvent::Type::ButtonUp;
+                press.button = release.button = button;
+            } else if (auto key = keyFromName(w[2])) {
+                press.type = InputEvent::Type::KeyDown;
+                release.type = InputEvent::Type::KeyUp;
+                press.key = release.key = *key;
+            } else {
+                fail("unknown key or button \"" + w[2] + "\"");
+            }
+            if (verb == "down") add(frame, press);
+            else if (verb == "up") add(frame, release);
+            else {
+                add(frame, press);
+                add(frame + 1, release);
+            }
+        } else if (verb == "stick") {
+            InputEvent e;
+            e.type = InputEvent::Type::StickX;
+            if (w.size() != 3 || !parseFloat(w[2], e.value) || e.value < -1 || e.value > 1)
+                fail("stick takes a value from -1 to 1");
+            add(frame, e);
+        } else if (verb == "touch") {
+            if (w.size() < 4) fail("touch takes down|move|up and a finger id");
+            InputEvent e;
+            if (!parseInt(w[3], e.touchId)) fail("bad finger id \"" + w[3] + "\"");
+            const std::string& phase = w[2];
+            if (phase == "up") {
+                if (w.size() != 4) fail("touch up takes only a finger id");
+                e.type = InputEvent::Type::TouchUp;
+            } else if (phase == "down" || phase == "move") {
+                if (w.size() != 6 || !parseFloat(w[4], e.position.x) || !parseFloat(w[5], e.position.y))
+                    fail("touch " + phase + " takes a finger id and x y in window pixels");
+                e.type = phase == "down" ? InputEvent::Type::TouchDown : InputEvent::Type::TouchMove;
+            } else {
+                fail("touch takes down, move or up, not \"" + phase + "\"");
+            }
+            add(frame, e);
+        } else {
+            fail("unknown action \"" + verb + "\" (down, up, tap, stick, touch)");
+        }
+    }
+    return script;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file, int fps) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot open the input script");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str().size() > (1u << 24)) throw ScriptError(file.string() + ": the input script is too large");
+    return parse(text.str(), fps, file.string());
+}
+
+void InputScript::feed(std::uint64_t frame, Input& input) const {
+    auto [from, to] = events_.equal_range(frame);
+    for (auto it = from; it != to; ++it) input.queue(it->second);
+}
+
+std::size_t InputScript::eventCount() const { return events_.size(); }
+
+std::uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+}  // namespace canopy

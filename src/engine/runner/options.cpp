@@ -1,0 +1,83 @@
+#include "engine/runner/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace canopy {
+namespace {
+
+template <class T>
+T parseNumber(const std::string& flag, const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) throw UsageError(flag + ": \"" + text + "\" is not a valid number");
+    return value;
+}
+
+}  // namespace
+
+std::uint64_t RunOptions::frameCount() const {
+    if (frames) return *frames;
+    if (seconds) return static_cast<std::uint64_t>(std::llround(*seconds * fps));
+    return 1;
+}
+
+const char* usageText() {
+    return "usage: canopy [options]\n"
+           "  (no options)            play in a window\n"
+           "  --headless              run without a window or sound, at a fixed frame rate\n"
+           "  --scene NAME            start in scene NAME (default: the first of the scene list)\n"
+           "  --frames N              headless: run N frames\n"
+           "  --seconds S             headless: run S seconds of game time\n"
+           "  --fps F                 headless: frames per second (default 60)\n"
+           "  --seed N                seed of the random source (default 1)\n"
+           "  --input FILE            play a timed input script (see the README)\n"
+           "  --data-dir DIR          keep saves, preferences and the log in DIR\n"
+           "  --assets DIR            load assets from DIR\n"
+           "  --dump FILE             write a JSON snapshot of every object at the end\n"
+           "  --trace FILE            write one JSON line per frame\n"
+           "  --watch NAME            show object NAME's position in the trace (repeatable)\n"
+           "  --screenshot FRAME FILE draw frame FRAME offscreen to the PNG file FILE\n"
+           "  --check                 check every scene and prefab, report problems, exit 1 on any\n"
+           "  --help                  show this text\n";
+}
+
+RunOptions parseOptions(const std::vector<std::string>& args) {
+    RunOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--check") o.check = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--frames") o.frames = parseNumber<std::uint64_t>(a, value());
+        else if (a == "--seconds") {
+            o.seconds = parseNumber<double>(a, value());
+            if (!(*o.seconds >= 0) || !std::isfinite(*o.seconds)) throw UsageError("--seconds must be zero or more");
+        } else if (a == "--fps") {
+            o.fps = parseNumber<int>(a, value());
+            if (o.fps < 1 || o.fps > 1000) throw UsageError("--fps must be between 1 and 1000");
+        } else if (a == "--seed") o.seed = parseNumber<std::uint64_t>(a, value());
+        else if (a == "--input") o.inputFile = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--assets") o.assetsDir = value();
+        else if (a == "--dump") o.dumpFile = value();
+        else if (a == "--trace") o.traceFile = value();
+        else if (a == "--watch") o.watch.push_back(value());
+        else if (a == "--screenshot") {
+            o.screenshotFrame = parseNumber<std::uint64_t>(a, value());
+            o.screenshotFile = value();
+        } else throw UsageError("unknown option \"" + a + "\"");
+    }
+    if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
+    if (!o.headless && (o.frames || o.seconds || !o.dumpFile.empty() || !o.traceFile.empty() || o.screenshotFrame))
+        throw UsageError("--frames, --seconds, --dump, --trace and --screenshot need --headless");
+    return o;
+}
+
+}  // namespace canopy

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of the game binary.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace canopy {
+
+struct RunOptions {
+    bool headless = false;
+    bool check = false;             // check every scene and prefab, then exit
+    bool help = false;
+    std::string scene;              // empty: the first of the scene list
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    int fps = 60;
+    std::uint64_t seed = 1;
+    std::string inputFile;
+    std::string dataDir;
+    std::string dumpFile;
+    std::string traceFile;
+    std::vector<std::string> watch;  // objects whose positions the trace shows
+    std::optional<std::uint64_t> screenshotFrame;
+    std::string screenshotFile;
+    std::string assetsDir;          // empty: the assets folder found beside the game
+
+    // Frames a headless run lasts: --frames, else --seconds at --fps, else one.
+    std::uint64_t frameCount() const;
+};
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError with a message that names the bad argument.
+RunOptions parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace canopy

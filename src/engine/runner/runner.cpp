@@ -1,0 +1,154 @@
+#include "engine/runner/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/capture.h"
+#include "engine/render/window.h"
+#include "engine/runner/dump.h"
+#include "engine/runner/input_script.h"
+#include "engine/runner/options.h"
+
+namespace canopy {
+namespace fs = std::filesystem;
+
+std::string defaultAssetsDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                                  exe.parent_path().parent_path() / "share" / "canopy" / "assets"})
+            if (fs::is_directory(p, ec)) return p.string();
+    }
+#ifdef CANOPY_SOURCE_DIR
+    return (fs::path(CANOPY_SOURCE_DIR) / "assets").string();
+#else
+    return "assets";
+#endif
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "canopy").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "canopy").string();
+    return (fs::temp_directory_path() / "canopy").string();
+}
+
+namespace {
+
+bool writeJsonFile(const std::string& file, const nlohmann::json& j, bool pretty) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << (pretty ? j.dump(2) : j.dump()) << '\n';
+    return static_cast<bool>(out);
+}
+
+int runHeadless(Engine& engine, const RunOptions& o, const std::optional<InputScript>& script) {
+    std::ofstream trace;
+    if (!o.traceFile.empty()) {
+        trace.open(o.traceFile, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::cerr << "canopy: cannot write the trace file " << o.traceFile << "\n";
+            return 2;
+        }
+    }
+    const float dt = 1.0f / static_cast<float>(o.fps);
+    const std::uint64_t frames = o.frameCount();
+    int status = 0;
+    for (std::uint64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
+        if (script) script->feed(i, engine.input);
+        engine.frame(dt);
+        if (trace) trace << traceLine(engine, o.watch).dump() << '\n';
+        if (o.screenshotFrame && *o.screenshotFrame == i) {
+            auto* capture = engine.subsystem<ScreenCapture>();
+            std::string error;
+            if (!capture) {
+                std::cerr << "canopy: nothing draws in this build, no screenshot taken\n";
+                status = 1;
+            } else if (!capture->saveCapture(o.screenshotFile, error)) {
+                std::cerr << "canopy: screenshot " << o.screenshotFile << ": " << error << "\n";
+                status = 1;
+            }
+        }
+    }
+    if (o.screenshotFrame && *o.screenshotFrame >= frames) {
+        std::cerr << "canopy: --screenshot frame " << *o.screenshotFrame << " is past the last frame ("
+                  << frames << " frames run)\n";
+        status = 1;
+    }
+    if (!o.dumpFile.empty() && !writeJsonFile(o.dumpFile, dumpScene(engine), true)) {
+        std::cerr << "canopy: cannot write the dump file " << o.dumpFile << "\n";
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, const GameHooks& hooks) {
+    RunOptions o;
+    try {
+        o = parseOptions(args);
+    } catch (const UsageError& e) {
+        std::cerr << "canopy: " << e.what() << "\n" << usageText();
+        return 2;
+    }
+    if (o.help) {
+        std::cout << usageText();
+        return 0;
+    }
+
+    std::optional<InputScript> script;
+    if (!o.inputFile.empty()) {
+        try {
+            script = InputScript::load(o.inputFile, o.fps);
+        } catch (const ScriptError& e) {
+            std::cerr << "canopy: " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    EngineConfig config;
+    config.headless = o.headless || o.check;
+    config.seed = o.seed;
+    config.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
+    config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    Engine engine(config);
+    if (hooks.setup) hooks.setup(engine, o);
+
+    if (o.check) {
+        if (!hooks.check) {
+            std::cerr << "canopy: this build has no scene checker\n";
+            return 1;
+        }
+        return hooks.check(engine);
+    }
+
+    std::string first = o.scene;
+    if (first.empty()) {
+        if (engine.scenes.sceneList().empty()) {
+            std::cerr << "canopy: the scene list is empty\n";
+            return 1;
+        }
+        first = engine.scenes.sceneList().front();
+    }
+    if (!engine.scenes.has(first)) {
+        std::cerr << "canopy: no scene \"" << first << "\" in the scene list\n";
+        return 2;
+    }
+    const bool loaded = engine.scenes.loadNow(engine, first);
+    if (o.headless) {
+        if (!loaded) return 1;
+        return runHeadless(engine, o, script);
+    }
+    // The window shows a scene that failed to load as an error on screen.
+    return runWindowed(engine, o, script ? &*script : nullptr);
+}
+
+}  // namespace canopy

@@ -1,0 +1,28 @@
+#pragma once
+// The game binary's main loop, shared by the windowed game and the headless
+// runner.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace canopy {
+
+class Engine;
+struct RunOptions;
+
+struct GameHooks {
+    // Called once the engine exists: register scenes, modules, assets.
+    std::function<void(Engine&, const RunOptions&)> setup;
+    // --check: checks every scene and prefab, returns the exit code.
+    std::function<int(Engine&)> check;
+};
+
+// Runs the game with the command line `args` (without the program name);
+// returns the process exit code: 0 fine, 1 a failed check or run, 2 bad usage.
+int runGame(const std::vector<std::string>& args, const GameHooks& hooks);
+
+// Where assets and per-user data live when not given on the command line.
+std::string defaultAssetsDir();
+std::string defaultDataDir();
+
+}  // namespace canopy

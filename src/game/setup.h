@@ -1,0 +1,9 @@
+#pragma once
+// How the game sets up the engine: its scenes, modules and checker.
+#include "engine/runner/runner.h"
+
+namespace canopy {
+
+GameHooks gameHooks();
+
+}  // namespace canopy

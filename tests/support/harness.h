@@ -1,0 +1,77 @@
+#pragma once
+// A small world for tests: an engine in headless mode, objects built in code,
+// frames stepped at a fixed rate with scripted input.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace canopy::test {
+
+class World {
+public:
+    explicit World(EngineConfig config = {}) : engine(std::move(config)) { engine.scenes.setSceneList({"Test"}); }
+
+    Engine engine;
+    Scene& scene() { return engine.scene; }
+    Input& input() { return engine.input; }
+    float now() const { return engine.time.now(); }
+
+    GameObject& create(std::string name, GameObject* parent = nullptr) {
+        return engine.scene.createObject(std::move(name), parent);
+    }
+    template <class T>
+    T& add(std::string name) {
+        return create(std::move(name)).addComponent<T>();
+    }
+
+    // Runs `frames` frames of `dt` seconds each.
+    void step(int frames = 1, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < frames; ++i) engine.frame(dt);
+    }
+    void stepSeconds(float s, float dt = 1.0f / 60.0f) { step(static_cast<int>(s / dt + 0.5f), dt); }
+
+    // Input for the next frame.
+    void press(Key k) { send(InputEvent::Type::KeyDown, k); }
+    void release(Key k) { send(InputEvent::Type::KeyUp, k); }
+    void pressButton(int b) { sendButton(InputEvent::Type::ButtonDown, b); }
+    void releaseButton(int b) { sendButton(InputEvent::Type::ButtonUp, b); }
+
+private:
+    void send(InputEvent::Type t, Key k) {
+        InputEvent e;
+        e.type = t;
+        e.key = k;
+        engine.input.queue(e);
+    }
+    void sendButton(InputEvent::Type t, int b) {
+        InputEvent e;
+        e.type = t;
+        e.button = b;
+        engine.input.queue(e);
+    }
+};
+
+// Captures log lines for the length of a test.
+class LogCapture {
+public:
+    LogCapture() {
+        setLogToStderr(false);
+        id_ = addLogSink([this](LogLevel, std::string_view t) { lines.emplace_back(t); });
+    }
+    ~LogCapture() {
+        removeLogSink(id_);
+        setLogToStderr(true);
+    }
+    bool contains(std::string_view text) const {
+        for (auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int id_;
+};
+
+}  // namespace canopy::test
