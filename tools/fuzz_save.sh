@@ -7,10 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-1000000}
-seconds=${2:-600}
-shift $(( $# > 2 ? 2 : $# ))
-[ "${1:-}" = "--" ] && shift
+runs=1000000
+seconds=600
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then runs=$1; shift; fi
+if [[ ${1:-} =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
+if [ "${1:-}" = "--" ]; then shift; fi
 
 cxx=${CLANGXX:-clang++}
 command -v "$cxx" >/dev/null || { echo "fuzz_save: $cxx not found (scripts/deps.sh installs clang)" >&2; exit 1; }

@@ -92,7 +92,7 @@ WriteResult writeOrThrow(const std::string& path, std::span<const std::uint8_t> 
 }
 
 ReadResult readOrThrow(const std::string& path, std::size_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block us
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT) return {ReadStatus::notFound, {}, path + " does not exist"};
