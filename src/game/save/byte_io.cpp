@@ -107,4 +107,10 @@ std::string toValidUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string shownInMessage(std::string_view name) {
+  constexpr std::size_t kShown = 40;
+  if (name.size() > kShown) return toValidUtf8(name.substr(0, kShown)) + "...";
+  return toValidUtf8(name);
+}
+
 }  // namespace canopy::save

@@ -56,4 +56,7 @@ class ByteReader {
 // by U+FFFD, so a damaged text never reaches the screen or the next save.
 std::string toValidUtf8(std::string_view bytes);
 
+// A name read from a file, cut short and made valid, fit for an error text.
+std::string shownInMessage(std::string_view name);
+
 }  // namespace canopy::save

@@ -16,7 +16,7 @@ constexpr std::int32_t kRootId = 1;
 constexpr std::int32_t kLibraryId = 2;
 constexpr std::int32_t kFirstTextId = 3;
 
-std::string quoted(std::string_view name) { return "'" + toValidUtf8(name) + "'"; }
+std::string quoted(std::string_view name) { return "'" + shownInMessage(name) + "'"; }
 
 std::string recordName(std::uint8_t type) { return "record type " + std::to_string(type); }
 

@@ -33,14 +33,14 @@ std::optional<NrbfObject> readClass(std::span<const std::uint8_t> bytes, std::st
   }
   const NrbfObject& object = *read.object;
   if (object.className != className) {
-    error = "the file holds a " + toValidUtf8(object.className) + " record, not a " + std::string(className);
+    error = "the file holds a " + shownInMessage(object.className) + " record, not a " + std::string(className);
     return std::nullopt;
   }
   for (const auto& member : object.members) {
     bool known = false;
     for (const auto& want : expected) known = known || member.name == want.name;
     if (!known) {
-      error = "the " + std::string(className) + " record has an unknown member '" + toValidUtf8(member.name) + "'";
+      error = "the " + std::string(className) + " record has an unknown member '" + shownInMessage(member.name) + "'";
       return std::nullopt;
     }
   }
