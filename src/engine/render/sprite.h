@@ -1,0 +1,52 @@
+#pragma once
+// Sprites: frames cut from a sheet image, and the component that shows one.
+// A sprite is named in data as "sprites/<sheet>.json#<frame>".
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+
+namespace canopy {
+
+struct SpriteSheet : Asset {
+    struct Frame {
+        int x = 0, y = 0, w = 0, h = 0;  // pixels from the image's top-left
+        Vec2 pivot{0.5f, 0.5f};          // normalised, y from the bottom
+    };
+    std::string imagePath;               // relative to the assets folder
+    float pixelsPerUnit = 16;
+    std::map<std::string, Frame> frames;
+};
+
+struct Sprite : Asset {
+    std::shared_ptr<const SpriteSheet> sheet;
+    std::string frameName;
+    SpriteSheet::Frame frame;
+    float pixelsPerUnit = 16;
+    // Size in world units.
+    Vec2 size() const { return {frame.w / pixelsPerUnit, frame.h / pixelsPerUnit}; }
+};
+
+template <>
+struct AssetLoader<SpriteSheet> {
+    static std::shared_ptr<SpriteSheet> load(const std::filesystem::path& file, AssetCache& cache);
+};
+// Loads "sheet.json#frame" through the sheet.
+template <>
+struct AssetLoader<Sprite> {
+    static std::shared_ptr<Sprite> load(const std::filesystem::path& file, AssetCache& cache);
+};
+
+class SpriteRenderer : public Component {
+public:
+    std::shared_ptr<const Sprite> sprite;
+    Color color = Color::white();   // tint, with alpha
+    bool flipX = false;
+    bool flipY = false;
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+};
+
+}  // namespace canopy
