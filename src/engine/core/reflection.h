@@ -96,7 +96,8 @@ public:
     std::vector<const TypeInfo*> all() const;
 
 private:
-    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::vector<std::unique_ptr<TypeInfo>> owned_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
 
