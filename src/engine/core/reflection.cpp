@@ -22,7 +22,7 @@ TypeInfo& TypeRegistry::add(TypeInfo info) {
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
