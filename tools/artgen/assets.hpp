@@ -99,5 +99,11 @@ void makeUi(Output& out);
 void makeSounds(Output& out);
 void makeMusic(Output& out);
 Image makeContactSheet(const Output& out);
+void makeWorldObjects(Output& out);
+// Pictures shared between areas: the HUD uses the pickups' icons, the hidden
+// wall looks like the ground it hides in.
+Image makeAxeIcon();
+Image makeCoinIcon();
+Image groundTile(int column, int row);
 
 }  // namespace artgen

@@ -1,6 +1,7 @@
 // canopy_artgen: draws every picture and synthesises every sound of the game.
 //   canopy_artgen OUTPUT_DIR                   write the generated asset tree
 //   canopy_artgen --check ASSETS_DIR SCRATCH   regenerate into SCRATCH and compare
+//   canopy_artgen --preview OUT.png SHEET...   contact sheet of a few sheets only
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -55,6 +56,16 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string first = argv[1];
+  if (first == "--preview" && argc >= 4) {
+    Output all = generate(), some;
+    for (int i = 3; i < argc; ++i)
+      for (const Sheet& s : all.sheets)
+        if (s.name == argv[i]) some.sheets.push_back(s);
+    for (const Tileset& t : all.tilesets)
+      for (int i = 3; i < argc; ++i)
+        if (t.name == argv[i]) some.tilesets.push_back(t);
+    return savePng(makeContactSheet(some), argv[2]) ? 0 : 1;
+  }
   bool check = first == "--check";
   if ((check && argc != 4) || (!check && argc != 2)) return usage();
   fs::path target = check ? fs::path(argv[3]) : fs::path(argv[1]);
