@@ -31,7 +31,7 @@ void drawHero(Image& img, const Pose& p) {
   img.line(11 + p.lean, 10 + p.dy, 11 + p.lean, 12 + p.dy, r2);
   // Back limbs, a shade darker.
   limb(img, shoulderB, p.handB, 9, -1, 2, s0);
-  limb(img, Pt{hip.x - 1, hip.y}, p.footB, 10, p.kneeB, 3, b1);
+  limb(img, Pt{hip.x - 1, hip.y}, p.footB, 9.6, p.kneeB, 3, b1);
   img.rect(p.footB.x - 1, p.footB.y - 1, 4, 2, b0);
   // Tunic.
   img.polygon({{12 + p.lean, 13 + p.dy}, {18 + p.lean, 13 + p.dy}, {19, 22 + p.dy}, {11, 22 + p.dy}}, g2);
@@ -40,7 +40,7 @@ void drawHero(Image& img, const Pose& p) {
   img.hline(11, 19, 20 + p.dy, b0);  // belt
   img.set(16, 20 + p.dy, y1);
   // Front leg.
-  limb(img, Pt{hip.x + 1, hip.y}, p.footF, 10, p.kneeF, 3, b2);
+  limb(img, Pt{hip.x + 1, hip.y}, p.footF, 9.6, p.kneeF, 3, b2);
   img.rect(p.footF.x - 1, p.footF.y - 1, 4, 2, b1);
   img.set(p.footF.x + 2, p.footF.y, b1);
   // Head: skin, hair at the back, headband with tails.
@@ -180,12 +180,15 @@ void makeHero(Output& out) {
     p.eyesShut = true;
     p.handB = Pt{9, 15};
     p.handF = Pt{22, 15};
-    Image raw = heroRaw(p);
+    // Turned on a larger canvas so that the head never leaves the picture.
+    Image raw(kW * 2, kH * 2);
+    raw.blit(heroRaw(p), kW / 2, kH / 2);
     const double angles[6] = {0, -20, -45, -70, -90, -90};
     for (int i = 0; i < 6; ++i) {
       // Falls backwards about the heels, sliding so that it stays in frame.
-      Image r = shifted(rotated(raw, angles[i], 15, 30), iround(-angles[i] / 90.0 * 11), i >= 4 ? 1 : 0);
-      r = finish(r);
+      Image big = rotated(raw, angles[i], kW / 2 + 15, kH / 2 + 30);
+      int slide = iround(-angles[i] / 90.0 * 12);
+      Image r = finish(big.crop(kW / 2 - slide, kH / 2 - (i >= 4 ? 1 : 0), kW, kH));
       if (i == 5) r.fade(0.6);
       death.push_back(r);
     }

@@ -127,9 +127,51 @@ Image gate(int openness) {
   return finish(t);
 }
 
+// A young palm that flings coconuts when bumped: it bends back by `bend`
+// pixels at the crown.
+Image palm(int bend, bool loaded) {
+  Image t(32, 40);
+  for (int y = 39; y >= 14; --y) {
+    double k = (39 - y) / 25.0;
+    int x = 14 - iround(bend * k * k);
+    t.rect(x, y, 4, 1, (y / 3) % 2 ? b2 : b3);
+    t.set(x + 3, y, b1);
+  }
+  const int cx = 16 - bend, cy = 13;
+  const Pt tips[6] = {{-13, 2}, {-9, -6}, {-2, -10}, {6, -9}, {12, -4}, {14, 4}};
+  for (int k = 0; k < 6; ++k) {
+    Pt tip{cx + tips[k].x, cy + tips[k].y + bend / 2};
+    t.thickLine(Pt{cx, cy}, tip, 3, k % 2 ? g2 : g1);
+    t.line(cx, cy, tip.x, tip.y, g3);
+  }
+  if (loaded) {
+    t.circle(cx - 1.5, cy + 3, 2.5, b1);
+    t.circle(cx + 2.5, cy + 3, 2.5, b0);
+  }
+  return finish(t);
+}
+
 }  // namespace
 
 void makeWorldObjects(Output& out) {
+  {
+    Sheet& p = out.sheet("palm_thrower");
+    std::vector<Image> idle, attack;
+    for (int i = 0; i < 2; ++i) idle.push_back(palm(i, true));
+    const int bend[4] = {4, 7, -4, 0};
+    for (int i = 0; i < 4; ++i) attack.push_back(palm(bend[i], i < 2));
+    p.addAnim("idle", idle, 0.5, 0.0);
+    p.addAnim("attack", attack, 0.5, 0.0);
+    Animator a;
+    a.trigger("Attacking");
+    a.clip("Idle", p.refs("idle", 2), 2, true);
+    a.clip("Attack", p.refs("attack", 4), 5, false);  // the ball leaves 0.8 s after the touch
+    a.state("Idle", "Idle");
+    a.state("Attack", "Attack");
+    a.oneShot({"Idle"}, "Attacking", "Attack", "Idle");
+    out.animators["palm_thrower"] = a;
+  }
+
   Sheet& s = out.sheet("objects");
   std::vector<Image> rise, sink;
   const int heights[4] = {2, 5, 8, 11};

@@ -239,6 +239,23 @@ void makeUi(Output& out) {
   s.add("panel_pause", panel(false));
   s.add("panel_complete", panel(true));
   s.add("logo", logo());
+  // The closing fade of the win screen: a dark veil, stretched over the screen.
+  for (int i = 0; i < 6; ++i) {
+    Image f(16, 16);
+    f.rect(0, 0, 16, 16, rgb(10, 20, 16, 255 * i / 5));
+    s.add("fade_" + std::to_string(i), f);
+  }
+  Animator w;
+  w.boolParam("Fadeu");
+  w.clip("Clear", {s.ref("fade_0")}, 1, true);
+  w.clip("FadeIn", s.refs("fade", 6), 6, false);
+  w.clip("Dark", {s.ref("fade_5")}, 1, true);
+  w.state("Clear", "Clear");
+  w.state("FadeIn", "FadeIn");
+  w.state("Dark", "Dark");
+  w.transition("Clear", "FadeIn", Json::array({Animator::is("Fadeu", true)}));
+  w.transition("FadeIn", "Dark", Json(), 1.0);
+  out.animators["winner"] = w;
 }
 
 }  // namespace artgen
