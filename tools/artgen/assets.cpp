@@ -1,5 +1,7 @@
 #include "assets.hpp"
 
+#include <set>
+
 namespace artgen {
 
 void Sheet::addAnim(const std::string& anim, const std::vector<Image>& images, double px, double py) {
@@ -58,6 +60,46 @@ void Animator::transition(const std::string& from, const std::string& to, Json w
 Json Animator::toJson() const {
   return Json{{"parameters", params_}, {"clips", clips_}, {"states", states_}, {"entry", entry_},
               {"transitions", transitions_}};
+}
+
+}  // namespace artgen
+
+namespace artgen {
+
+std::vector<std::string> validate(const Output& out) {
+  std::vector<std::string> errors;
+  std::set<std::string> frames;
+  for (const Sheet& s : out.sheets)
+    for (const Frame& f : s.frames)
+      if (!frames.insert(s.ref(f.name)).second) errors.push_back("sheet " + s.name + ": frame " + f.name + " twice");
+  for (const auto& [name, anim] : out.animators) {
+    const Json j = anim.toJson();
+    const std::string where = "anim/" + name + ": ";
+    for (const auto& [clip, c] : j["clips"].items()) {
+      if (c["frames"].empty()) errors.push_back(where + "clip " + clip + " has no frames");
+      for (const auto& f : c["frames"])
+        if (!frames.count(f.get<std::string>())) errors.push_back(where + "clip " + clip + ": no frame " + f.dump());
+      if (c.contains("events"))
+        for (const auto& e : c["events"])
+          if (e["frame"].get<int>() >= int(c["frames"].size()))
+            errors.push_back(where + "clip " + clip + ": event past the last frame");
+    }
+    for (const auto& [state, st] : j["states"].items())
+      if (!j["clips"].contains(st["clip"].get<std::string>())) errors.push_back(where + "state " + state + ": no clip");
+    if (!j["states"].contains(j["entry"].get<std::string>())) errors.push_back(where + "no entry state");
+    for (const auto& t : j["transitions"]) {
+      for (const char* end : {"from", "to"}) {
+        std::string s = t[end].get<std::string>();
+        if (!(s == "Any" && std::string(end) == "from") && !j["states"].contains(s))
+          errors.push_back(where + "transition to or from unknown state " + s);
+      }
+      if (t.contains("when"))
+        for (const auto& c : t["when"])
+          if (!j["parameters"].contains(c["param"].get<std::string>()))
+            errors.push_back(where + "condition on unknown parameter " + c["param"].dump());
+    }
+  }
+  return errors;
 }
 
 }  // namespace artgen

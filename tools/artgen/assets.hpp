@@ -100,6 +100,9 @@ void makeSounds(Output& out);
 void makeMusic(Output& out);
 Image makeContactSheet(const Output& out);
 void makeWorldObjects(Output& out);
+// Consistency of what was generated: every animator frame exists, every state
+// and parameter named by a transition is declared.
+std::vector<std::string> validate(const Output& out);
 // Pictures shared between areas: the HUD uses the pickups' icons, the hidden
 // wall looks like the ground it hides in.
 Image makeAxeIcon();

@@ -75,7 +75,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   int rc = 0;
-  if (!clearGenerated(target) || !writeAll(generate(), target)) {
+  Output out = generate();
+  auto errors = validate(out);
+  for (const auto& e : errors) std::cerr << "artgen: " << e << "\n";
+  if (!errors.empty()) {
+    rc = 1;
+  } else if (!clearGenerated(target) || !writeAll(out, target)) {
     rc = 1;
   } else if (check) {
     fs::path committed = argv[2];

@@ -57,6 +57,31 @@ bool writeWav(const fs::path& file, const std::vector<int16_t>& s) {
   return writeText(file, o);
 }
 
+// Two levels of indentation, then one compact line per entry: readable in a
+// diff, and small.
+std::string dumpTwoLevel(const Json& j) {
+  std::string o = "{\n";
+  size_t i = 0;
+  for (const auto& [key, value] : j.items()) {
+    o += " " + Json(key).dump() + ": ";
+    if (value.is_object() && !value.empty()) {
+      o += "{\n";
+      size_t k = 0;
+      for (const auto& [k2, v2] : value.items())
+        o += "  " + Json(k2).dump() + ": " + v2.dump() + (++k < value.size() ? ",\n" : "\n");
+      o += " }";
+    } else if (value.is_array() && !value.empty()) {
+      o += "[\n";
+      for (size_t k = 0; k < value.size(); ++k) o += "  " + value[k].dump() + (k + 1 < value.size() ? ",\n" : "\n");
+      o += " ]";
+    } else {
+      o += value.dump();
+    }
+    o += ++i < j.size() ? ",\n" : "\n";
+  }
+  return o + "}\n";
+}
+
 Json sheetJson(const Sheet& sheet, const PackedSheet& packed) {
   Json frames = Json::object();
   for (size_t i = 0; i < sheet.frames.size(); ++i) {
@@ -198,10 +223,10 @@ bool writeAll(const Output& out, const fs::path& dir) {
   for (const Sheet& sheet : out.sheets) {
     PackedSheet packed = pack(sheet);
     ok &= savePng(packed.image, dir / "sprites" / (sheet.name + ".png"));
-    ok &= writeText(dir / "sprites" / (sheet.name + ".json"), sheetJson(sheet, packed).dump(1) + "\n");
+    ok &= writeText(dir / "sprites" / (sheet.name + ".json"), dumpTwoLevel(sheetJson(sheet, packed)));
   }
   for (const auto& [name, anim] : out.animators)
-    ok &= writeText(dir / "anim" / (name + ".anim.json"), anim.toJson().dump(1) + "\n");
+    ok &= writeText(dir / "anim" / (name + ".anim.json"), dumpTwoLevel(anim.toJson()));
   for (const Tileset& t : out.tilesets) {
     ok &= savePng(t.image, dir / "tilesets" / (t.name + ".png"));
     ok &= writeText(dir / "tilesets" / (t.name + ".tsj"), tilesetJson(t).dump(1) + "\n");
