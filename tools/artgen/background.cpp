@@ -78,18 +78,23 @@ Image nearFoliage() {
     img.vline(x, top, 99, g0);
   }
   Rng rng(21);
-  for (int k = 0; k < 26; ++k) {  // big leaves fanning out of the undergrowth
-    double cx = rng.range(0, kW - 1), cy = rng.range(54, 80);
-    double ang = -kPi / 2 + (rng.unit() - 0.5) * 2.2;
-    double len = 14 + rng.range(0, 12);
-    Color c = k % 3 ? g1 : g2;
+  for (int k = 0; k < 44; ++k) {  // leaves growing out of the undergrowth
+    double cx = rng.range(0, kW - 1);
+    double cy = skyline(cx, 62, 8, 11) + 4;
+    double ang = -kPi / 2 + (rng.unit() - 0.5) * 2.0;
+    double len = 12 + rng.range(0, 16), width = 3 + rng.unit() * 3;
+    Color c = k % 3 ? g1 : g2, edge = k % 3 ? g2 : g3;
     for (int wrap : {-kW, 0, kW}) {
-      for (int i = 0; i <= int(len); ++i) {
-        double t = i / len, w = 4.5 * fsin(t * kPi);
-        double x = cx + wrap + fcos(ang) * i, y = cy + fsin(ang) * i;
-        img.circle(x, y, w, c);
-      }
-      for (int i = 0; i <= int(len); ++i) img.set(iround(cx + wrap + fcos(ang) * i), iround(cy + fsin(ang) * i), g0);
+      // Outline first, then the blade, then its highlight and rib.
+      for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i <= int(len); ++i) {
+          double t = i / len, w = width * fsin(std::min(1.0, t * 1.3) * kPi);
+          double x = cx + wrap + fcos(ang) * i, y = cy + fsin(ang) * i;
+          if (pass == 0) img.circle(x, y, w + 0.8, g0);
+          if (pass == 1) img.circle(x, y, w, c);
+          if (pass == 2 && w > 1.5) img.set(iround(x - fsin(ang) * (w - 1)), iround(y + fcos(ang) * (w - 1)), edge);
+          if (pass == 2 && t < 0.8) img.set(iround(x), iround(y), g0);
+        }
     }
   }
   for (int k = 0; k < 8; ++k) {  // a few flowers for colour
