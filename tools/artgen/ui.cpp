@@ -203,7 +203,32 @@ Image enemyBar(bool fill, int w) {
   return img;
 }
 
-Image upgrade(bool life) {
+// Keyboard key caps for tutorial signs in the levels.
+Image keyCap(const std::string& label, int w, int arrow) {
+  Image img(w, 16);
+  img.rect(0, 0, w, 15, k1);
+  img.rect(1, 1, w - 2, 11, k3);
+  img.hline(1, w - 2, 1, k4);
+  img.hline(1, w - 2, 13, k2);
+  const Color c = k0;
+  const int cx = w / 2, cy = 6;
+  if (arrow == 1 || arrow == 2) {  // left / right
+    int d = arrow == 1 ? -1 : 1;
+    img.hline(cx - 3, cx + 3, cy, c);
+    img.line(cx + 3 * d, cy, cx + d, cy - 2, c);
+    img.line(cx + 3 * d, cy, cx + d, cy + 2, c);
+  } else if (arrow == 3 || arrow == 4) {  // up / down
+    int d = arrow == 3 ? -1 : 1;
+    img.vline(cx, cy - 3, cy + 3, c);
+    img.line(cx, cy + 3 * d, cx - 2, cy + d, c);
+    img.line(cx, cy + 3 * d, cx + 2, cy + d, c);
+  } else {
+    drawText(img, cx - textWidth(label) / 2, 4, label, c);
+  }
+  return finish(img);
+}
+
+Image upgrade(bool life, int level) {
   Image img(24, 24);
   img.circle(12, 12, 11, y0);
   img.circle(12, 12, 9.5, life ? y2 : u3);
@@ -211,6 +236,7 @@ Image upgrade(bool life) {
   else drop(img, 9, 7, true);
   img.rect(16, 2, 6, 2, y2);  // the plus of an upgrade
   img.rect(18, 0, 2, 6, y2);
+  for (int k = 0; k < level; ++k) img.rect(7 + k * 4, 20, 2, 2, k4);  // which of the three it is
   return finish(img);
 }
 
@@ -222,8 +248,14 @@ void makeUi(Output& out) {
   for (int i = 0; i <= 8; ++i) s.add("mana_" + std::to_string(i), bar(8, i, false), 0.0, 1.0);
   s.add("axe_icon", makeAxeIcon());
   s.add("coin_icon", makeCoinIcon());
-  s.add("upgrade_life", upgrade(true));
-  s.add("upgrade_mana", upgrade(false));
+  for (int k = 1; k <= 3; ++k) s.add("upgrade_life_" + std::to_string(k), upgrade(true, k));
+  for (int k = 1; k <= 3; ++k) s.add("upgrade_mana_" + std::to_string(k), upgrade(false, k));
+  s.add("key_left", keyCap("", 16, 1));
+  s.add("key_right", keyCap("", 16, 2));
+  s.add("key_up", keyCap("", 16, 3));
+  s.add("key_down", keyCap("", 16, 4));
+  s.add("key_space", keyCap("space", 40, 0));
+  s.add("key_ctrl", keyCap("ctrl", 24, 0));
   for (const char* b : {"left", "right", "jump", "punch", "arrow", "down", "pause"}) {
     s.add(std::string("button_") + b, touchButton(b, false));
     s.add(std::string("button_") + b + "_pressed", touchButton(b, true));
@@ -238,6 +270,11 @@ void makeUi(Output& out) {
   s.add("boss_bar_fill", enemyBar(true, 96), 0.0, 0.5);
   s.add("panel_pause", panel(false));
   s.add("panel_complete", panel(true));
+  {  // the small board behind a tip text
+    Image tip = plaque(128, 40, b3, b0, b4);
+    tip.rect(5, 5, 118, 30, b2);
+    s.add("panel_tip", finish(vines(tip)));
+  }
   s.add("logo", logo());
   // The closing fade of the win screen: a dark veil, stretched over the screen.
   for (int i = 0; i < 6; ++i) {
