@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,9 +20,13 @@ const char* const kGeneratedEntries[] = {"sprites", "tilesets", "anim", "sounds"
 
 namespace {
 
+// "run_3" belongs to the animation "run"; "box_hit" is an image of its own.
 std::string animName(const std::string& frame) {
   auto us = frame.rfind('_');
-  return us == std::string::npos ? frame : frame.substr(0, us);
+  if (us == std::string::npos || us + 1 == frame.size()) return frame;
+  for (size_t i = us + 1; i < frame.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(frame[i]))) return frame;
+  return frame.substr(0, us);
 }
 
 bool writeText(const fs::path& file, const std::string& text) {
