@@ -144,8 +144,10 @@ void makeMonkeys(Output& out) {
     a.clip("Hit", s.refs("hit", 2), 10, false);
     a.state(base, base);
     a.state("Attack", "Attack");
-    a.state("Hit", "Hit");
-    if (!white) a.oneShot({"Walk", "Attack"}, "Hitted", "Hit", "Walk");
+    if (!white) {  // the white monkey's behaviour has no hit trigger; its frames serve a designer's tint
+      a.state("Hit", "Hit");
+      a.oneShot({"Walk", "Attack"}, "Hitted", "Hit", "Walk");
+    }
     a.oneShot({base}, "Attacking", "Attack", base);
     out.animators[white ? "monkey_white" : "monkey"] = a;
   }

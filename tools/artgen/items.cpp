@@ -11,7 +11,13 @@ using namespace pal;
 void singleClip(Output& out, const std::string& name, const Sheet& s, const std::string& anim, int n, double fps,
                 bool loop) {
   Animator a;
-  std::string clip = std::string(1, char(anim[0] - 'a' + 'A')) + anim.substr(1);
+  std::string clip;  // "boss_shot" -> "BossShot"
+  bool upper = true;
+  for (char c : anim) {
+    if (c == '_') { upper = true; continue; }
+    clip += upper && c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    upper = false;
+  }
   a.clip(clip, s.refs(anim, n), fps, loop);
   a.state(clip, clip);
   out.animators[name] = a;
