@@ -144,7 +144,7 @@ void makeMonkeys(Output& out) {
     a.clip("Hit", s.refs("hit", 2), 10, false);
     a.state(base, base);
     a.state("Attack", "Attack");
-    if (!white) {  // the white monkey's behaviour has no hit trigger; its frames serve a designer's tint
+    if (!white) {  // the white monkey sets no hit trigger
       a.state("Hit", "Hit");
       a.oneShot({"Walk", "Attack"}, "Hitted", "Hit", "Walk");
     }
