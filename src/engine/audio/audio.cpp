@@ -8,6 +8,12 @@
 
 namespace canopy {
 
+void FieldTraits<AudioKind>::fromJson(AudioKind& k, const Json& j, FieldContext&) {
+    if (j == "effects" || j == 0) k = AudioKind::Effects;
+    else if (j == "music" || j == 1) k = AudioKind::Music;
+    else detail::fieldTypeError("\"effects\" or \"music\"", j);
+}
+
 // ---- channel ---------------------------------------------------------------
 
 AudioChannel::AudioChannel(const AudioChannel& o)

@@ -17,6 +17,14 @@ namespace canopy {
 
 enum class AudioKind { Effects = 0, Music = 1 };
 
+// Written "effects" or "music" in scene files (0 and 1 are read too).
+template <>
+struct FieldTraits<AudioKind> {
+    static const char* typeName() { return "audio kind"; }
+    static Json toJson(AudioKind k) { return k == AudioKind::Music ? "music" : "effects"; }
+    static void fromJson(AudioKind& k, const Json& j, FieldContext&);
+};
+
 // An audio source on a scene object. It holds one current clip; play()
 // starts that clip from its beginning and cuts whatever this channel was
 // playing, even the same clip. A channel without a usable clip stays silent

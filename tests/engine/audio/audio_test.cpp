@@ -116,7 +116,7 @@ TEST_F(AudioTest, AMissingSoundNeverThrowsAndIsReportedOnce) {
     EXPECT_EQ(log.lines.size(), before);
 }
 
-TEST_F(AudioTest, AClipFieldNamingAMissingFileLoadsAsSilence) {
+TEST_F(AudioTest, DesignerFieldsReadClipsAndKinds) {
     struct Context : FieldContext {
         explicit Context(AssetCache& c) : cache(c) {}
         GameObject* resolveObject(const Json&) override { return nullptr; }
@@ -132,6 +132,12 @@ TEST_F(AudioTest, AClipFieldNamingAMissingFileLoadsAsSilence) {
     EXPECT_FALSE(fx.clip->valid());
     EXPECT_TRUE(log.contains("missing.wav"));
     EXPECT_EQ(field->get(fx), "sounds/missing.wav");
+
+    const FieldInfo* kind = TypeRegistry::instance().find("AudioChannel")->field("kind");
+    kind->set(fx, "music", ctx);
+    EXPECT_EQ(fx.kind, AudioKind::Music);
+    EXPECT_EQ(kind->get(fx), "music");
+    EXPECT_THROW(kind->set(fx, "loud", ctx), FieldError);
 }
 
 TEST_F(AudioTest, PlayOnStartPlaysWhenTheSceneWakesAndSwitchingOffStops) {
