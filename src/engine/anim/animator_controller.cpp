@@ -11,7 +11,12 @@ using Json = nlohmann::json;
 using Controller = AnimatorController;
 
 // Names from a file are quoted back in messages; keep them short.
-std::string q(std::string_view s) { return "\"" + std::string(s.substr(0, 60)) + (s.size() > 60 ? "...\"" : "\""); }
+std::string q(std::string_view s) {
+    std::string out(1, '"');
+    out.append(s.substr(0, 60));
+    out.append(s.size() > 60 ? "...\"" : "\"");
+    return out;
+}
 
 class Reader {
 public:

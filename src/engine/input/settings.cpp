@@ -19,7 +19,10 @@ using Json = nlohmann::json;
 
 // Names from a file are quoted back in messages; keep them short.
 std::string quoted(const std::string& s) {
-    return "\"" + (s.size() > 40 ? s.substr(0, 40) + "..." : s) + "\"";
+    std::string out(1, '"');
+    out.append(s, 0, 40);
+    out.append(s.size() > 40 ? "...\"" : "\"");
+    return out;
 }
 
 Key keyOf(const Json& j, const std::string& where) {
