@@ -147,8 +147,19 @@ bool Animator::showUpTo(long long frame) {
     shownFrame_ = frame;
     if (auto* renderer = gameObject().getComponent<SpriteRenderer>())
         renderer->sprite = clip.frames[static_cast<size_t>(clip.loop ? frame % n : frame)];
+    // An event that restarts a state whose first frame fires it again would
+    // never end; a few levels of nesting are plenty for real files.
+    if (eventDepth_ >= 4) {
+        warnOnce("nesting", "frame events keep restarting states; the innermost were skipped");
+        return true;
+    }
     const int state = state_;
     const Handle<Animator> self(this);
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(eventDepth_);
     for (long long f = from; f <= frame; ++f) {
         const int inClip = static_cast<int>(f % n);
         for (const auto& e : clip.events) {

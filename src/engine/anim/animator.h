@@ -70,6 +70,7 @@ private:
     double stateTime_ = 0;     // seconds in the state, times the speeds
     long long shownFrame_ = -1;  // frames counted from the state's start
     bool needsEntry_ = true;
+    int eventDepth_ = 0;  // events that re-enter states, nested
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -17,7 +17,16 @@ public:
     int shots = 0;
     int aim = 0;
 };
+class Restarter : public Behaviour {
+public:
+    void Again() {
+        ++calls;
+        gameObject().getComponent<Animator>()->play("Loop");
+    }
+    int calls = 0;
+};
 CANOPY_REFLECT(TestBoxCollider) {}
+CANOPY_REFLECT(Restarter) { t.method("Again", &Restarter::Again); }
 CANOPY_REFLECT(Shooter) { t.method("Shoot", &Shooter::Shoot).method("Aim", &Shooter::Aim); }
 
 namespace {
@@ -224,6 +233,23 @@ TEST_F(AnimatorTest, SpawnedCopiesStartAfresh) {
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->controller, controller);
     EXPECT_FALSE(other->getBool("Walk"));
+}
+
+TEST(AnimatorLoopTest, AnEventThatRestartsItsOwnStateEnds) {
+    test::World w;
+    w.engine.addSubsystem<Animation>();
+    w.engine.assets.put<Sprite>("s#a", std::make_shared<Sprite>());
+    GameObject& o = w.create("Looper");
+    Restarter& r = o.addComponent<Restarter>();
+    Animator& a = o.addComponent<Animator>();
+    a.controller = parseAnimatorController(R"({"clips": {"L": {"frames": ["s#a"], "events": [{"frame": 0, "call": "Again"}]}},
+        "states": {"Loop": {"clip": "L"}}, "entry": "Loop"})", "loop.anim.json", w.engine.assets);
+    test::LogCapture log;
+    w.step();
+    EXPECT_EQ(a.currentState(), "Loop");
+    EXPECT_GE(r.calls, 1);
+    EXPECT_LE(r.calls, 5);
+    EXPECT_TRUE(log.contains("restarting"));
 }
 
 TEST(AnimatorFileTest, BrokenFilesNameTheFileAndTheProblem) {
