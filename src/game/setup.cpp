@@ -1,6 +1,9 @@
 #include "game/setup.h"
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/input/settings.h"
 #include "engine/runner/options.h"
 
 namespace canopy {
@@ -8,6 +11,9 @@ namespace canopy {
 GameHooks gameHooks() {
     GameHooks hooks;
     hooks.setup = [](Engine& engine, const RunOptions&) {
+        engine.addSubsystem<Audio>(engine);
+        engine.addSubsystem<Animation>();
+        loadAndApplySettings(engine);
         // Until scenes come from files, the game starts in an empty scene
         // that holds only the view.
         engine.scenes.addCodeScene("Empty", [](Engine& e, const std::string&) {
