@@ -218,7 +218,7 @@ bool Renderer::captureScreen(const std::string& name) {
 }
 
 bool captureScreen(Engine& engine, const std::string& name) {
-    if (auto* r = engine.subsystem<Renderer>()) return r->captureScreen(name);
+    if (auto* r = engine.subsystem<Renderer>()) return r->captureScreen(engine, name);
     logWarning("screen capture \"" + name.substr(0, 100) + "\": nothing draws in this run");
     return false;
 }

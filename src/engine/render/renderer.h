@@ -63,6 +63,10 @@ public:
     // Saves what the screen shows at the end of this frame as <name>.png in
     // the data folder; false (logged) if the name is not a plain file name.
     bool captureScreen(const std::string& name);
+    bool captureScreen(Engine& engine, const std::string& name) {
+        engine_ = &engine;
+        return captureScreen(name);
+    }
 
     // The current view: screen size in pixels, world units per screen height,
     // and the camera's drawn position.
