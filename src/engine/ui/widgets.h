@@ -67,6 +67,19 @@ struct UICall {
     std::string method;
     Json argument;
 
+    static UICall to(std::string target) {
+        UICall c;
+        c.target = std::move(target);
+        return c;
+    }
+    static UICall on(GameObject& object, std::string method, Json argument = {}) {
+        UICall c;
+        c.object = Handle<GameObject>(&object);
+        c.method = std::move(method);
+        c.argument = std::move(argument);
+        return c;
+    }
+
     // Calls it; false (logged, naming `caller`) when it names nothing.
     bool invoke(GameObject& caller) const;
 };
