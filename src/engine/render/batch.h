@@ -11,7 +11,7 @@ namespace canopy {
 
 class Batch {
 public:
-    explicit Batch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit Batch(SDL_Renderer* renderer);
 
     // Corners in screen pixels and texture coordinates in 0..1, in the order
     // top-left, top-right, bottom-right, bottom-left of the picture.
@@ -23,7 +23,10 @@ public:
     void resetCounts() { drawCalls_ = quads_ = 0; }
 
 private:
+    bool copyRect(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint);
+
     SDL_Renderer* renderer_;
+    bool software_ = false;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -39,6 +39,14 @@ TextureRef Textures::image(const std::string& path) {
         reportOnce("image " + path + ": cannot be read (" + IMG_GetError() + "); it is not drawn");
         return ref;
     }
+    // The offscreen picture is ARGB8888; a texture of the same layout takes the
+    // software renderer's fast blending path.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     ref.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     ref.w = surface->w;
     ref.h = surface->h;
