@@ -94,6 +94,8 @@ TEST_F(Screenshot, SpritesTilesTextAndAButton) {
     back.sortingLayer = "Background";
     back.sortingOrder = 100;
     sprite("Hidden", {-2, -3}, "white").setEnabled(false);
+    sprite("Mirrored", {-6, -3}, "two").transform().setLocalScale({-1, 1, 1});
+    sprite("Turned", {-4, -3}, "two").transform().setLocalEulerAngles({0, 0, 90});
     GameObject& body = world.create("Body");
     body.transform.setPosition({0, -3, 0});
     body.addComponent<FixedOffset>();
@@ -128,6 +130,10 @@ TEST_F(Screenshot, SpritesTilesTextAndAButton) {
     EXPECT_NEAR(static_cast<int>((pic.at(384, 168) >> 16) & 0xFF), 128, 2);  // half-transparent red over black
     EXPECT_EQ(pic.hex(512, 360), "#0000FF");   // higher order on top; the back layer below all
     EXPECT_EQ(pic.hex(512, 552), "#000000");   // switched off
+    EXPECT_EQ(pic.hex(232, 552), "#0000FF");   // mirrored by a negative scale
+    EXPECT_EQ(pic.hex(280, 552), "#FF0000");
+    EXPECT_EQ(pic.hex(384, 578), "#FF0000");   // a quarter turn: the left half now below
+    EXPECT_EQ(pic.hex(384, 526), "#0000FF");
     EXPECT_EQ(pic.hex(704, 552), "#FFFFFF");   // drawn one unit along its body's smoothing
     EXPECT_EQ(pic.hex(630, 552), "#000000");
     EXPECT_EQ(pic.hex(800, 328), "#00FF00");   // tile map cells
