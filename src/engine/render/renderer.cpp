@@ -91,8 +91,10 @@ void Renderer::placeCamera(Engine& engine) {
     if (auto* view = cam->getComponent<CameraView>(); view && view->viewHeight > 0) viewHeight_ = view->viewHeight;
     const Vec2 now = cam->transform.position2D();
     camera_ = now;
-    // Moved outside the physics steps (a jump cut): show where it is.
-    if (cam == cameraObject_.get() && stepCamera_[0] && stepCamera_[1] && *stepCamera_[1] == now) {
+    // Moved outside the physics steps, or a jump of half a screen (a cut to a
+    // checkpoint): show where it is rather than sweep across.
+    if (cam == cameraObject_.get() && stepCamera_[0] && stepCamera_[1] && *stepCamera_[1] == now &&
+        distance(*stepCamera_[0], now) < viewHeight_ * 0.5f) {
         const float a = engine.time.interpolation;
         camera_ = *stepCamera_[0] + (now - *stepCamera_[0]) * a;
     }

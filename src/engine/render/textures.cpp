@@ -21,8 +21,8 @@ Textures::~Textures() {
         if (ref.texture) SDL_DestroyTexture(ref.texture);
     for (auto& [key, entry] : texts_)
         if (entry.ref.texture) SDL_DestroyTexture(entry.ref.texture);
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, open] : fonts_)
+        if (open.ttf) TTF_CloseFont(open.ttf);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
@@ -73,7 +73,7 @@ TextureRef Textures::white() {
     return white_;
 }
 
-const Font* Textures::defaultFont() {
+std::shared_ptr<const Font> Textures::defaultFont() {
     if (!defaultFontTried_) {
         defaultFontTried_ = true;
         try {
@@ -82,28 +82,32 @@ const Font* Textures::defaultFont() {
             reportOnce(std::string(e.what()) + "; texts without a font are not drawn");
         }
     }
-    return defaultFont_.get();
+    return defaultFont_;
 }
 
-TTF_Font* Textures::ttf(const Font* font, int pixelHeight) {
-    const auto key = std::make_pair(font, pixelHeight);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+TTF_Font* Textures::ttf(const std::shared_ptr<const Font>& font, int pixelHeight) {
+    const auto key = std::make_pair(font.get(), pixelHeight);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.ttf;
+    OpenFont& open = fonts_[key];
+    open.font = font;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         reportOnce(std::string("fonts cannot be used: ") + TTF_GetError());
-        return fonts_[key] = nullptr;
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(font->bytes.data(), static_cast<int>(font->bytes.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelHeight) : nullptr;
     if (!f) reportOnce("font " + font->path + ": cannot be opened (" + TTF_GetError() + ")");
-    return fonts_[key] = f;
+    open.ttf = f;
+    return f;
 }
 
-TextureRef Textures::text(const Font* font, int pixelHeight, const std::string& text, int wrapWidth, int align) {
+TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHeight, const std::string& text, int wrapWidth,
+                          int align) {
     if (text.empty() || pixelHeight <= 0) return {};
-    if (!font) font = defaultFont();
+    const std::shared_ptr<const Font> font = given ? given : defaultFont();
     if (!font) return {};
     pixelHeight = std::min(pixelHeight, 512);
-    TextKey key{font, pixelHeight, wrapWidth, align, text};
+    TextKey key{font.get(), pixelHeight, wrapWidth, align, text};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.ref;

@@ -38,14 +38,14 @@ public:
     TextureRef white();
     // `text` in white at `pixelHeight`, wrapped at `wrapWidth` pixels (0: only at
     // line breaks), lines aligned 0 left, 1 centre, 2 right; tint it when drawing. Empty when the font cannot be used.
-    TextureRef text(const Font* font, int pixelHeight, const std::string& text, int wrapWidth, int align = 0);
+    TextureRef text(const std::shared_ptr<const Font>& font, int pixelHeight, const std::string& text, int wrapWidth, int align = 0);
 
     // Drops texts not drawn for a while; call once per frame.
     void endFrame();
 
 private:
-    TTF_Font* ttf(const Font* font, int pixelHeight);
-    const Font* defaultFont();
+    TTF_Font* ttf(const std::shared_ptr<const Font>& font, int pixelHeight);
+    std::shared_ptr<const Font> defaultFont();
     void reportOnce(const std::string& what);
 
     SDL_Renderer* renderer_;
@@ -61,7 +61,11 @@ private:
     };
     using TextKey = std::tuple<const Font*, int, int, int, std::string>;
     std::map<TextKey, TextEntry> texts_;
-    std::map<std::pair<const Font*, int>, TTF_Font*> fonts_;
+    struct OpenFont {
+        std::shared_ptr<const Font> font;  // the bytes the open font reads from
+        TTF_Font* ttf = nullptr;
+    };
+    std::map<std::pair<const Font*, int>, OpenFont> fonts_;
     std::set<std::string> reported_;
     std::uint64_t frame_ = 0;
 };

@@ -53,7 +53,7 @@ void Renderer::drawScreen(Engine& engine) {
             const int px = static_cast<int>(std::lround(text->size * node.scale));
             const int column = static_cast<int>(text->alignment) % 3;
             const int line = static_cast<int>(text->alignment) / 3;
-            TextureRef tex = textures_->text(text->font.get(), px, text->text, std::max(1, static_cast<int>(r.w)), column);
+            TextureRef tex = textures_->text(text->font, px, text->text, std::max(1, static_cast<int>(r.w)), column);
             if (!tex) continue;
             const float x = column == 0 ? r.x : column == 2 ? r.x + r.w - tex.w : r.x + (r.w - tex.w) * 0.5f;
             const float y = line == 0 ? r.y : line == 2 ? r.y + r.h - tex.h : r.y + (r.h - tex.h) * 0.5f;

@@ -156,7 +156,7 @@ void Renderer::drawWorld(Engine& engine) {
                 continue;
             }
             const int align = t.alignment == TextAlign::Left ? 0 : t.alignment == TextAlign::Right ? 2 : 1;
-            TextureRef tex = textures_->text(t.font.get(), px, t.text, 0, align);
+            TextureRef tex = textures_->text(t.font, px, t.text, 0, align);
             if (!tex) continue;
             const float left = align == 0 ? at.x : align == 2 ? at.x - tex.w : at.x - tex.w * 0.5f;
             const float top = at.y - tex.h * 0.5f;

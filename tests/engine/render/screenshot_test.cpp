@@ -202,6 +202,28 @@ TEST_F(Screenshot, AFailedSceneShowsItsError) {
     EXPECT_EQ(pic.hex(2, 2), "#300C0C");
 }
 
+// Moves its object one unit along x in every physics step.
+class StepMover : public Behaviour {
+public:
+    void fixedUpdate() override { transform().translate({1, 0, 0}); }
+};
+
+TEST_F(Screenshot, TheCameraGlidesBetweenPhysicsSteps) {
+    GameObject* cam = world.scene().find("Main Camera");
+    auto& mover = cam->addComponent<StepMover>();
+    renderer->setDrawEveryFrame(true);
+    // 120 frames a second over 60 physics steps: every other frame lies halfway.
+    world.step(4, 1.0f / 120);
+    EXPECT_FLOAT_EQ(renderer->cameraPosition().x, 1.0f);  // last two steps at 1 and 2, no time since
+    world.step(1, 1.0f / 120);
+    EXPECT_FLOAT_EQ(renderer->cameraPosition().x, 1.5f);
+    // A cut outside the steps shows at once.
+    mover.setEnabled(false);
+    cam->transform.setPosition({10, 0, 0});
+    world.step(1, 1.0f / 120);
+    EXPECT_FLOAT_EQ(renderer->cameraPosition().x, 10.0f);
+}
+
 TEST(Runner, HeadlessScreenshotWritesAPicture) {
     testing::TempFolder dir;
     const std::string file = dir.file("frame.png");

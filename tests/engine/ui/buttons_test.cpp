@@ -186,6 +186,35 @@ TEST_F(Buttons, CallsByObjectWithAnArgumentAndBadTargets) {
     EXPECT_TRUE(log.contains("has no entry point \"Probe/UiProbe.Sell\""));
 }
 
+// Object references by name, as a scene file gives them.
+class ByName : public FieldContext {
+public:
+    explicit ByName(test::World& w) : world_(w) {}
+    GameObject* resolveObject(const Json& ref) override {
+        return ref.is_string() ? world_.scene().find(ref.get<std::string>()) : nullptr;
+    }
+    AssetCache& assets() override { return world_.engine.assets; }
+
+private:
+    test::World& world_;
+};
+
+TEST_F(Buttons, BindingsReadFromData) {
+    UIButton& b = button("Offer", {300, 300});
+    ByName context(world);
+    const FieldInfo* onClick = TypeRegistry::instance().find("UIButton")->field("onClick");
+    onClick->set(b, Json::parse(R"(["Probe/UiProbe.Click", {"object": "Probe", "method": "Buy", "argument": 20}])"), context);
+    b.onPointerDown.clear();
+    b.onPointerUp.clear();
+    down(1, {300, 300});
+    up(1, {300, 300});
+    world.step();
+    EXPECT_EQ(probe->calls, (Calls{"Probe.Click", "Buy 20"}));
+    EXPECT_EQ(onClick->get(b)[1]["object"], "Probe");
+    for (const char* bad : {R"([3])", R"([{"argument": 1}])", R"([{"object": "Nobody", "method": "Buy"}])"})
+        EXPECT_ANY_THROW(onClick->set(b, Json::parse(bad), context)) << bad;
+}
+
 TEST_F(Buttons, BindingsAreReflectedAndCopied) {
     UIButton& b = button("Jump", {300, 300});
     const TypeInfo* info = TypeRegistry::instance().find("UIButton");
