@@ -20,7 +20,8 @@ const char* kindName(FindingKind kind) {
 std::string Finding::text() const {
     std::string t = file;
     if (!objectId.empty() || !objectName.empty()) {
-        t += ": object";
+        // Tile layers are named "layer N" already.
+        t += objectId.starts_with("layer ") ? ":" : ": object";
         if (!objectId.empty()) t += " " + objectId;
         if (!objectName.empty()) t += " \"" + objectName + "\"";
     }
