@@ -105,8 +105,26 @@ bool readCells(const Json& data, const Json& layer, std::size_t count, std::vect
 
 }  // namespace
 
-void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
+std::shared_ptr<const Json> TiledLoader::document(const std::string& file, Report& report) {
+    namespace fs = std::filesystem;
+    const fs::path path = engine_.assets.resolve(file);
+    std::error_code ec1, ec2;
+    const std::uintmax_t size = fs::file_size(path, ec1);
+    const fs::file_time_type time = fs::last_write_time(path, ec2);
+    auto it = documents_.find(file);
+    if (!ec1 && !ec2 && it != documents_.end() && it->second.size == size && it->second.time == time) return it->second.doc;
     std::optional<Json> doc = readJson(engine_.assets, file, report);
+    if (!doc) {
+        documents_.erase(file);
+        return nullptr;
+    }
+    auto shared = std::make_shared<const Json>(std::move(*doc));
+    if (!ec1 && !ec2) documents_[file] = Cached{size, time, shared};
+    return shared;
+}
+
+void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
+    const std::shared_ptr<const Json> doc = document(file, report);
     if (!doc) return;
     const Json& map = *doc;
     Build b(engine_, prefabs_, target, file, report);

@@ -19,6 +19,7 @@
 //   object at its middle. Hidden objects, or objects of hidden layers, are
 //   inactive. Custom properties set fields (see tiled_properties.h).
 // - Group layers are flattened, adding their offsets; image layers are not used.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,9 +48,19 @@ private:
     void objectLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
     void placeObject(const Json& obj, Build& b, double offsetX, double offsetY, bool visible);
 
+    // A map read before and unchanged on disk since (same size and time) is
+    // not parsed again: loading a level a second time is then cheap.
+    std::shared_ptr<const Json> document(const std::string& file, Report& report);
+    struct Cached {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        std::shared_ptr<const Json> doc;
+    };
+
     Engine& engine_;
     PrefabLibrary& prefabs_;
     std::map<std::string, std::shared_ptr<const Tileset>> embedded_;  // "file#firstgid"
+    std::map<std::string, Cached> documents_;
 };
 
 }  // namespace canopy::scene
