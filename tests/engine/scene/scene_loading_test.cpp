@@ -119,6 +119,64 @@ TEST(SceneLoading, SmallMapLoadsWithItsReferencesResolved) {
     EXPECT_EQ(classes, (std::vector<std::string>{"Tilemap", "TilemapRenderer", "TilemapCollider"}));
 }
 
+// Tiled writes tile data as a CSV array, as Base64, or in chunks (infinite
+// maps); all give the same grid. Gids carry flip bits in their high bits.
+TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
+    const std::string ts = R"([{"firstgid": 1, "source": "../tilesets/ground.tsj"}])";
+    // Cells 2, 0 / 0, 2|flipH as little-endian 32-bit words.
+    const std::string base64 = "AgAAAAAAAAAAAAAAAgAAgA==";
+    struct Case {
+        const char* what;
+        std::string layer;
+        float x, y;  // where the grid's top-left corner lands
+    };
+    const std::vector<Case> cases = {
+        {"csv", R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "data": [2, 0, 0, 2147483650]})", 0, 6},
+        {"base64", R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "encoding": "base64", "data": ")" +
+                       base64 + "\"}", 0, 6},
+        {"chunks", R"({"id": 1, "name": "G", "type": "tilelayer", "offsetx": 16, "chunks": [
+            {"x": -1, "y": 2, "width": 2, "height": 1, "data": [2, 0]},
+            {"x": -1, "y": 3, "width": 2, "height": 1, "data": [0, 2147483650]}]})", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneFixture f;
+        f.write("tilesets/ground.tsj", kTileset);
+        f.write("scenes/T.tmj", SceneFixture::map(c.layer, ts));
+        scene::Report report;
+        f.files->buildMap("scenes/T.tmj", f.engine->scene, report);
+        ASSERT_TRUE(report.ok()) << report.summary();
+        GameObject* g = f.engine->scene.find("G");
+        ASSERT_NE(g, nullptr);
+        auto* m = g->getComponent<Tilemap>();
+        ASSERT_EQ(m->cells.size(), 4u);
+        EXPECT_EQ(m->width, 2);
+        EXPECT_TRUE(m->solid(0, 0));
+        EXPECT_TRUE(m->solid(1, 1));
+        EXPECT_FALSE(m->solid(1, 0));
+        EXPECT_EQ(m->at(1, 1).flags, Tilemap::kFlipH);
+        EXPECT_FLOAT_EQ(g->transform.position().x, c.x);
+        EXPECT_FLOAT_EQ(g->transform.position().y, c.y);
+    }
+}
+
+// Tiled turns an object clockwise about its own origin (a rectangle's
+// top-left corner); the copy stands at the turned rectangle's middle.
+TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddle) {
+    SceneFixture f;
+    f.write("scenes/R.tmj", SceneFixture::map(SceneFixture::objectLayer(
+        R"({"id": 1, "name": "Gate", "x": 32, "y": 32, "width": 32, "height": 16, "rotation": 90})")));
+    scene::Report report;
+    f.files->buildMap("scenes/R.tmj", f.engine->scene, report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    GameObject* gate = f.engine->scene.find("Gate");
+    ASSERT_NE(gate, nullptr);
+    // Middle at Tiled (32 - 8, 32 + 16) = (24, 48) px: world (1.5, (96 - 48) / 16).
+    EXPECT_NEAR(gate->transform.position().x, 1.5f, 1e-5);
+    EXPECT_NEAR(gate->transform.position().y, 3.0f, 1e-5);
+    EXPECT_NEAR(gate->transform.localEulerAngles().z, -90.0f, 1e-4);
+}
+
 TEST(SceneLoading, TemplatesStayAndSwitchingOneOffAffectsLaterCopies) {
     SceneFixture f;
     writePrefabs(f);
