@@ -114,11 +114,12 @@ GameObject* PrefabLibrary::buildNode(const Json& node, GameObject* parent, Build
     }
     static const std::vector<std::string> kKeys{"name", "tag", "layer", "active", "position", "rotation", "scale",
                                                 "components", "children", "prefab", "overrides"};
-    for (auto& [key, value] : node.items())
-        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
-            b.add(FindingKind::UnknownField, path, nullptr, "unknown key \"" + key + "\"");
     if (node.contains("name") && !node["name"].is_string()) b.add(FindingKind::WrongType, path, nullptr, "\"name\" must be a text");
     const bool named = node.contains("name") && node["name"].is_string();
+    for (auto& [key, value] : node.items())
+        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+            b.report.add(FindingKind::UnknownField, b.file, path, named ? node["name"].get<std::string>() : "",
+                         "unknown key \"" + key + "\"");
 
     GameObject* obj = nullptr;
     const bool instance = node.contains("prefab");

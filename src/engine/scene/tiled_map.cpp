@@ -36,6 +36,13 @@ double number(const Json& j, const char* key, double fallback) {
     return j.contains(key) && j[key].is_number() ? j[key].get<double>() : fallback;
 }
 
+// A whole number within [-limit, limit], or the fallback: bad data must not
+// reach a conversion that overflows.
+int whole(const Json& j, const char* key, int fallback, int limit = 1 << 20) {
+    const double v = number(j, key, fallback);
+    return v >= -limit && v <= limit ? static_cast<int>(v) : fallback;
+}
+
 std::string text(const Json& j, const char* key) {
     return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
 }
@@ -244,8 +251,8 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
         int right = std::numeric_limits<int>::min(), bottom = right;
         left = top = std::numeric_limits<int>::max();
         for (const Json& c : layer["chunks"]) {
-            const int x = static_cast<int>(number(c, "x", 0)), y = static_cast<int>(number(c, "y", 0));
-            const int w = static_cast<int>(number(c, "width", 0)), h = static_cast<int>(number(c, "height", 0));
+            const int x = whole(c, "x", 0), y = whole(c, "y", 0);
+            const int w = whole(c, "width", -1), h = whole(c, "height", -1);
             if (w < 0 || h < 0 || w > 4096 || h > 4096) return b.add(FindingKind::BadFile, id, name, "a chunk has a bad size");
             left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + w), bottom = std::max(bottom, y + h);
         }
@@ -255,8 +262,8 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
             cells.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
             std::vector<std::uint32_t> chunk;
             for (const Json& c : layer["chunks"]) {
-                const int x = static_cast<int>(number(c, "x", 0)) - left, y = static_cast<int>(number(c, "y", 0)) - top;
-                const int w = static_cast<int>(number(c, "width", 0)), h = static_cast<int>(number(c, "height", 0));
+                const int x = whole(c, "x", 0) - left, y = whole(c, "y", 0) - top;
+                const int w = whole(c, "width", 0), h = whole(c, "height", 0);
                 if (!readCells(c.value("data", Json()), layer, static_cast<std::size_t>(w) * static_cast<std::size_t>(h), chunk, why))
                     return b.add(FindingKind::BadFile, id, name, why);
                 for (int r = 0; r < h; ++r)
@@ -268,9 +275,9 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
             left = top = 0;
         }
     } else {
-        const double w = number(layer, "width", -1), h = number(layer, "height", -1);
-        if (w < 0 || h < 0 || w * h > (1 << 24)) return b.add(FindingKind::BadFile, id, name, "the tile layer needs a width and height");
-        width = static_cast<int>(w), height = static_cast<int>(h);
+        width = whole(layer, "width", -1), height = whole(layer, "height", -1);
+        if (width < 0 || height < 0 || static_cast<long long>(width) * height > (1 << 24))
+            return b.add(FindingKind::BadFile, id, name, "the tile layer needs a width and height");
         if (!readCells(layer.value("data", Json()), layer, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), cells, why))
             return b.add(FindingKind::BadFile, id, name, why);
     }
