@@ -95,8 +95,12 @@ GameObject* PrefabLibrary::load(const std::string& name, Report& report, bool ne
     entry.building = true;
     if (std::optional<Json> doc = readJson(engine_.assets, b.file, b.report)) {
         const auto slash = name.find_last_of('/');
-        GameObject* root = buildNode(*doc, nullptr, b, slash == std::string::npos ? name : name.substr(slash + 1));
-        if (root) b.binder.apply();
+        try {
+            GameObject* root = buildNode(*doc, nullptr, b, slash == std::string::npos ? name : name.substr(slash + 1));
+            if (root) b.binder.apply();
+        } catch (const Json::exception& e) {
+            b.report.add(FindingKind::BadFile, b.file, "", "", std::string("unexpected content (") + e.what() + ")");
+        }
     }
     // References into a template that failed halfway are kept: the findings
     // stop the scenes that use it from loading anyway.

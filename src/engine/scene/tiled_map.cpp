@@ -150,15 +150,18 @@ void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
     }
     b.ppu = b.tileW;
     b.heightPx = height * b.tileH;
-    readTilesets(map, b);
-    {
-        Scene::BuildScope scope(target);
+    Scene::BuildScope scope(target);
+    try {
+        readTilesets(map, b);
         if (map.contains("layers") && map["layers"].is_array()) layers(map["layers"], b, 0, 0, true);
         else b.add(FindingKind::BadFile, "", "", "the map has no \"layers\"");
         b.binder.apply([&b](int id) -> GameObject* {
             auto it = b.byId.find(id);
             return it == b.byId.end() ? nullptr : it->second.get();
         });
+    } catch (const Json::exception& e) {
+        // A part of the map of an unexpected shape that a check above let through.
+        b.add(FindingKind::BadFile, "", "", std::string("unexpected content (") + e.what() + ")");
     }
 }
 

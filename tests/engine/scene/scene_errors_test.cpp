@@ -129,3 +129,65 @@ TEST(SceneErrors, BrokenSceneListIsRefused) {
 
 }  // namespace
 }  // namespace canopy::test
+
+namespace canopy::test {
+namespace {
+
+// Every node of a valid map and prefab replaced by a value of each other
+// JSON kind, and the map cut at every length: the loader reports, never
+// crashes or throws.
+TEST(SceneErrors, DamagedFilesOfAnyShapeAreReportedNotFatal) {
+    const std::string props = "[" + F::prop("target", "object", "2") + "," + F::prop("steps[1]", "int", "3") + "," +
+                              F::prop("note", "file", "\"n.txt\"") + "," + F::prop("Hand/TestProp.weight", "float", "1") + "]";
+    const Json map = Json::parse(F::map(
+        R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 1, "data": [1, 0],
+            "properties": [{"name": "collider", "type": "bool", "value": true}]},
+           {"id": 3, "name": "C", "type": "tilelayer", "chunks": [{"x": 0, "y": 0, "width": 1, "height": 1, "data": [1]}]},)" +
+            F::objectLayer(F::object(1, "Thing", "Hero", 1, 2, props) + "," + F::object(2, "", "M", 0, 0)),
+        R"([{"firstgid": 1, "name": "t", "image": "t.png", "tilewidth": 16, "tileheight": 16, "tilecount": 1, "columns": 1}])"));
+    const Json prefab = Json::parse(R"({"name": "Thing", "components": [{"type": "TestHero", "enabled": true,
+        "fields": {"speed": 1, "loot": [{"prefab": "Thing"}], "hand": {"path": "Hand"}}}],
+        "children": [{"name": "Hand", "position": [1, 2], "components": [{"type": "TestProp"}]},
+                     {"prefab": "Other", "overrides": {"TestProp.weight": 2}}]})");
+    const std::vector<Json> kinds{nullptr, 5, -1e300, "x", Json::array(), Json::object(), true};
+
+    SceneFixture f;
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "Bad"}]})");
+    f.write("prefabs/Other.prefab.json", R"({"components": [{"type": "TestProp"}]})");
+    f.write("n.txt", "note");
+    int loads = 0;
+    auto attempt = [&](const std::string& mapText, const std::string& prefabText) {
+        f.write("scenes/Bad.tmj", mapText);
+        f.write("prefabs/Thing.prefab.json", prefabText);
+        f.restart();
+        ASSERT_TRUE(f.files->install());
+        scene::Report report;
+        Scene scratch(f.engine.get(), false);
+        EXPECT_NO_THROW(f.files->buildScene("Bad", scratch, report));
+        ++loads;
+    };
+    auto mutate = [&](const Json& doc, bool isMap) {
+        const Json flat = doc.flatten();
+        std::vector<std::string> pointers;
+        // Leaves and the containers above them.
+        for (auto& [ptr, v] : flat.items())
+            for (std::string p = ptr; !p.empty(); p = p.substr(0, p.find_last_of('/'))) pointers.push_back(p);
+        std::sort(pointers.begin(), pointers.end());
+        pointers.erase(std::unique(pointers.begin(), pointers.end()), pointers.end());
+        for (const std::string& p : pointers)
+            for (const Json& k : kinds) {
+                Json copy = doc;
+                copy[Json::json_pointer(p)] = k;
+                attempt(isMap ? copy.dump() : map.dump(), isMap ? prefab.dump() : copy.dump());
+            }
+    };
+    LogCapture quiet;
+    mutate(map, true);
+    mutate(prefab, false);
+    const std::string text = map.dump();
+    for (std::size_t n = 0; n < text.size(); n += 7) attempt(text.substr(0, n), prefab.dump());
+    EXPECT_GT(loads, 500);
+}
+
+}  // namespace
+}  // namespace canopy::test
