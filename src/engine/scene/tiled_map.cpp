@@ -19,6 +19,12 @@ struct TiledLoader::Build {
     std::vector<Tilemap::TilesetRef> tilesets;
     std::uint32_t gidLimit = 1;  // one past the highest gid a tileset covers
     std::map<int, Handle<GameObject>> byId;
+    struct Parenting {
+        Handle<GameObject> child;
+        Json parentId;
+        Where where;
+    };
+    std::vector<Parenting> parents;  // objects placed under other objects
     int drawOrder = 0;
 
     void add(FindingKind k, std::string id, std::string name, std::string msg) {
@@ -155,6 +161,7 @@ void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
         readTilesets(map, b);
         if (map.contains("layers") && map["layers"].is_array()) layers(map["layers"], b, 0, 0, true);
         else b.add(FindingKind::BadFile, "", "", "the map has no \"layers\"");
+        for (auto& p : b.parents) adopt(p.child.get(), p.parentId, p.where, b);
         b.binder.apply([&b](int id) -> GameObject* {
             auto it = b.byId.find(id);
             return it == b.byId.end() ? nullptr : it->second.get();
@@ -405,7 +412,26 @@ void TiledLoader::placeObject(const Json& o, Build& b, double offsetX, double of
     if (b.byId.contains(idNumber)) b.add(FindingKind::BadFile, id, name, "two objects have the id " + id);
     b.byId[idNumber] = Handle<GameObject>(obj);
     const Where where{b.file, id, obj->name};
-    queueProperties(readProperties(o, where, b.report), *obj, b.binder, where, b.folder, b.report);
+    std::vector<TiledProperty> props = readProperties(o, where, b.report);
+    std::erase_if(props, [&](const TiledProperty& p) {
+        if (p.name != "parent" || p.index >= 0) return false;
+        b.parents.push_back({Handle<GameObject>(obj), p.value, where});
+        return true;
+    });
+    queueProperties(props, *obj, b.binder, where, b.folder, b.report);
+}
+
+void TiledLoader::adopt(GameObject* child, const Json& parentId, const Where& where, Build& b) {
+    if (!child) return;
+    auto bad = [&](FindingKind k, const std::string& why) { b.report.add(k, where.file, where.objectId, where.objectName, "\"parent\": " + why); };
+    if (!parentId.is_number_integer()) return bad(FindingKind::WrongType, "must be an object property");
+    if (parentId.get<long long>() == 0) return;
+    auto it = b.byId.find(parentId.get<int>());
+    GameObject* parent = it == b.byId.end() ? nullptr : it->second.get();
+    if (!parent) return bad(FindingKind::DanglingReference, "no object with id " + parentId.dump() + " in this scene");
+    for (GameObject* up = parent; up; up = up->parent())
+        if (up == child) return bad(FindingKind::DanglingReference, "the objects would be each other's parents");
+    child->transform.setParent(&parent->transform, true);
 }
 
 }  // namespace canopy::scene

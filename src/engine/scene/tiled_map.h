@@ -17,7 +17,9 @@
 //   without one is an empty object. The Tiled name, if any, names the copy.
 //   A point object is placed at its point; a rectangle, ellipse or tile
 //   object at its middle. Hidden objects, or objects of hidden layers, are
-//   inactive. Custom properties set fields (see tiled_properties.h).
+//   inactive. Custom properties set fields (see tiled_properties.h); the
+//   object property "parent" places the object under another one (keeping
+//   where it stands), as Tiled itself has no hierarchy.
 // - Group layers are flattened, adding their offsets; image layers are not used.
 #include <filesystem>
 #include <map>
@@ -47,6 +49,7 @@ private:
     void tileLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
     void objectLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
     void placeObject(const Json& obj, Build& b, double offsetX, double offsetY, bool visible);
+    void adopt(GameObject* child, const Json& parentId, const Where& where, Build& b);
 
     // A map read before and unchanged on disk since (same size and time) is
     // not parsed again: loading a level a second time is then cheap.

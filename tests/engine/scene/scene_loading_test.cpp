@@ -162,10 +162,11 @@ TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
 
 // Tiled turns an object clockwise about its own origin (a rectangle's
 // top-left corner); the copy stands at the turned rectangle's middle.
-TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddle) {
+TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddleAndCanBeAParent) {
     SceneFixture f;
     f.write("scenes/R.tmj", SceneFixture::map(SceneFixture::objectLayer(
-        R"({"id": 1, "name": "Gate", "x": 32, "y": 32, "width": 32, "height": 16, "rotation": 90})")));
+        R"({"id": 1, "name": "Gate", "x": 32, "y": 32, "width": 32, "height": 16, "rotation": 90},)" +
+        SceneFixture::object(2, "", "Lamp", 16, 80, "[" + SceneFixture::prop("parent", "object", "1") + "]"))));
     scene::Report report;
     f.files->buildMap("scenes/R.tmj", f.engine->scene, report);
     ASSERT_TRUE(report.ok()) << report.summary();
@@ -175,6 +176,11 @@ TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddle) {
     EXPECT_NEAR(gate->transform.position().x, 1.5f, 1e-5);
     EXPECT_NEAR(gate->transform.position().y, 3.0f, 1e-5);
     EXPECT_NEAR(gate->transform.localEulerAngles().z, -90.0f, 1e-4);
+    // Placed under the gate, where Tiled shows it.
+    GameObject* lamp = gate->findChild("Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_NEAR(lamp->transform.position().x, 1.0f, 1e-5);
+    EXPECT_NEAR(lamp->transform.position().y, 1.0f, 1e-5);
 }
 
 TEST(SceneLoading, TemplatesStayAndSwitchingOneOffAffectsLaterCopies) {
