@@ -1,5 +1,7 @@
 #include "engine/platform/platform.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
 
 #include "engine/core/engine.h"
@@ -18,13 +20,22 @@ fs::path defaultDataFolder() {
 
 Platform& Platform::of(Engine& engine) {
     if (auto* p = engine.subsystem<Platform>()) return *p;
-    const fs::path folder = engine.config().dataDir.empty() ? defaultDataFolder() : engine.config().dataDir;
-    return engine.addSubsystem<Platform>(engine, folder);
+    return engine.addSubsystem<Platform>(engine, engine.config().dataDir);
 }
 
 Platform::Platform(Engine& engine, fs::path dataFolder) : engine_(engine), dataFolder_(std::move(dataFolder)) {
-    if (dataFolder_.empty()) dataFolder_ = defaultDataFolder();
     std::error_code ec;
+    if (dataFolder_.empty()) {
+        // The game binary always names its folder; an engine made in a test
+        // without one must not touch the player's real progress.
+        std::string pattern = (fs::temp_directory_path(ec) / "canopy-data-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) {
+            dataFolder_ = pattern;
+            scratch_ = true;
+        } else {
+            dataFolder_ = fs::temp_directory_path(ec) / "canopy-data";
+        }
+    }
     fs::create_directories(dataFolder_, ec);
     if (ec || !fs::is_directory(dataFolder_, ec))
         logError("cannot make the data folder " + dataFolder_.string() + ": " + (ec ? ec.message() : "not a folder") +
@@ -32,7 +43,16 @@ Platform::Platform(Engine& engine, fs::path dataFolder) : engine_(engine), dataF
     prefs_ = std::make_unique<platform::Preferences>(dataFolder_ / "preferences.txt");
 }
 
-Platform::~Platform() { prefs_->flush(); }
+Platform::~Platform() {
+    log_.stop();
+    if (!scratch_) {
+        prefs_->flush();
+        return;
+    }
+    prefs_.reset();
+    std::error_code ec;
+    fs::remove_all(dataFolder_, ec);
+}
 
 void Platform::quit() { engine_.quit(); }
 

@@ -25,8 +25,10 @@ std::filesystem::path defaultDataFolder();
 
 class Platform : public Subsystem {
 public:
-    // The engine's platform module, made on first use from the engine's
-    // configured data folder (--data-dir) or the default one.
+    // The engine's platform module, made on first use with the engine's data
+    // folder (the game binary passes --data-dir or defaultDataFolder()). An
+    // engine without one (a test's) gets a fresh temporary folder, removed
+    // with the module.
     static Platform& of(Engine& engine);
 
     Platform(Engine& engine, std::filesystem::path dataFolder);
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<platform::Preferences> prefs_;
     platform::HostLog log_;
     ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
+    bool scratch_ = false;
 };
 
 }  // namespace canopy

@@ -176,6 +176,20 @@ TEST(PlatformTest, DataFolderPreferencesLogQuitAndOrientation) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+TEST(PlatformTest, EngineWithoutADataFolderGetsAPrivateOneThatGoesWithIt) {
+    std::filesystem::path folder;
+    {
+        Engine engine;  // as tests make them
+        Platform& p = Platform::of(engine);
+        folder = p.dataFolder();
+        EXPECT_NE(folder, defaultDataFolder());
+        p.prefs().set("level", 7);
+        engine.frame(1 / 60.0f);
+        EXPECT_TRUE(std::filesystem::exists(folder / "preferences.txt"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
 TEST(PlatformTest, DataFolderDefaultsToTheXdgDataHome) {
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string keep = saved ? saved : "";
