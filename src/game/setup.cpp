@@ -2,7 +2,10 @@
 
 #include <iostream>
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/input/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/runner/options.h"
 #include "engine/scene/scene_files.h"
@@ -14,6 +17,9 @@ GameHooks gameHooks() {
     hooks.setup = [](Engine& engine, const RunOptions& options) {
         // The checker only reads assets: it leaves the data folder alone.
         if (!options.check) Platform::of(engine).startLogFile();
+        engine.addSubsystem<Audio>(engine);
+        engine.addSubsystem<Animation>();
+        loadAndApplySettings(engine);
         // A scene made in code, for runs that need nothing but the view.
         engine.scenes.addCodeScene("Empty", [](Engine& e, const std::string&) {
             e.scene.createObject("Main Camera").tag = "MainCamera";

@@ -1,6 +1,7 @@
 #pragma once
 // Field traits for the value types the engine knows: numbers, flags, text,
 // colours, vectors, arrays, object references and assets.
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -109,6 +110,19 @@ struct FieldTraits<std::vector<T>> {
         requires requires(T& e) { FieldTraits<T>::remap(e, fn); }
     {
         for (auto& e : v) FieldTraits<T>::remap(e, fn);
+    }
+};
+
+// A value that may be absent (null in data), such as a text that may be missing.
+template <class T>
+struct FieldTraits<std::optional<T>> {
+    static std::string typeName() { return std::string("optional ") + FieldTraits<T>::typeName(); }
+    static Json toJson(const std::optional<T>& v) { return v ? FieldTraits<T>::toJson(*v) : Json(nullptr); }
+    static void fromJson(std::optional<T>& v, const Json& j, FieldContext& ctx) {
+        if (j.is_null()) { v.reset(); return; }
+        T value{};
+        FieldTraits<T>::fromJson(value, j, ctx);
+        v = std::move(value);
     }
 };
 

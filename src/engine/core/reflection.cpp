@@ -10,16 +10,19 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 TypeInfo& TypeRegistry::add(TypeInfo info) {
-    auto owned = std::make_unique<TypeInfo>(std::move(info));
-    TypeInfo& ref = *owned;
+    owned_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    TypeInfo& ref = *owned_.back();
     byType_[ref.type] = &ref;
-    byName_[ref.name] = std::move(owned);
+    // Data names classes by name, so a second class of the same name (two
+    // files' private test classes, say) is reachable by its type only.
+    if (!byName_.emplace(ref.name, &ref).second)
+        std::fprintf(stderr, "warning: two component classes are named \"%s\"\n", ref.name.c_str());
     return ref;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second.get();
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
@@ -29,7 +32,7 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, info] : byName_) out.push_back(info.get());
+    for (auto& [name, info] : byName_) out.push_back(info);
     return out;
 }
 

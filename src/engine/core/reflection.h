@@ -96,7 +96,8 @@ public:
     std::vector<const TypeInfo*> all() const;
 
 private:
-    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::vector<std::unique_ptr<TypeInfo>> owned_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };
 
@@ -172,14 +173,18 @@ struct Registrar {
 };
 }  // namespace detail
 
-// Registers a component class and its table, once, in its .cpp file:
+// Registers a component class and its table, once, in its .cpp file, in the
+// class's own namespace:
 //   CANOPY_REFLECT(Player) { t.field("speedX", &Player::speedX).method("Jump", &Player::Jump); }
-// A class whose base is reflected too names it with t.base<Base>() first;
-// the base must be registered in the same or an earlier-initialised file.
+// A class whose base is reflected too names it with t.base<Base>() first.
+// A class that lists private members (entry points started only by name)
+// puts CANOPY_REFLECT_ACCESS(Type) in its body.
 #define CANOPY_REFLECT(Type)                                                                  \
-    static void canopyDescribe_##Type(::canopy::TypeBuilder<Type>& t);                         \
+    void canopyDescribe_##Type(::canopy::TypeBuilder<Type>& t);                                \
     static const ::canopy::detail::Registrar<Type> canopyRegistrar_##Type{#Type, &canopyDescribe_##Type}; \
-    static void canopyDescribe_##Type([[maybe_unused]] ::canopy::TypeBuilder<Type>& t)
+    void canopyDescribe_##Type([[maybe_unused]] ::canopy::TypeBuilder<Type>& t)
+
+#define CANOPY_REFLECT_ACCESS(Type) friend void canopyDescribe_##Type(::canopy::TypeBuilder<Type>& t)
 
 }  // namespace canopy
 

@@ -158,8 +158,11 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Vec3 e
 void Scene::destroy(GameObject& object, float delay) {
     if (!object.alive()) return;
     if (delay > 0) {
-        const double now = engine_ ? engine_->time.preciseNow() : 0;
-        timedDestroy_.push_back({Handle<GameObject>(&object), now + delay});
+        // A later request never postpones an earlier one.
+        const double at = (engine_ ? engine_->time.preciseNow() : 0) + delay;
+        if (object.destroyAt_ >= 0 && object.destroyAt_ <= at) return;
+        object.destroyAt_ = at;
+        timedDestroy_.push_back({Handle<GameObject>(&object), at});
         return;
     }
     if (object.destroyPending_) return;
@@ -268,8 +271,9 @@ void Scene::compact() {
 }
 
 void Scene::clear(bool keepPersistent) {
-    for (auto& o : objects_)
-        if (o->alive() && !o->parent() && !(keepPersistent && o->persistent_)) destroyNow(*o);
+    // Handlers of the objects going may create others: work on a snapshot.
+    for (GameObject* o : roots())
+        if (o->alive() && !(keepPersistent && o->persistent_)) destroyNow(*o);
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
     timedDestroy_.clear();

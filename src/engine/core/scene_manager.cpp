@@ -48,6 +48,7 @@ bool SceneManager::applyPending(Engine& engine) {
 bool SceneManager::loadNow(Engine& engine, const std::string& name) {
     engine.scene.clear(true);
     active_ = name;
+    ++loadCount_;
     lastError_.clear();
     {
         // Nothing of a scene that failed to build wakes: it is cleared while

@@ -2,6 +2,7 @@
 // The scene list and scene changes. A load, by name or build index, replaces
 // the whole scene at the end of the frame: every object not kept across loads
 // is destroyed with its routines, then the new scene's objects are built.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     bool loadPending() const { return pending_.has_value(); }
 
     const std::string& activeName() const { return active_; }
+    // Scene loads carried out so far; a load in progress already counts.
+    std::uint64_t loadCount() const { return loadCount_; }
     int activeBuildIndex() const { return buildIndexOf(active_); }
     bool has(const std::string& name) const;
 
@@ -48,6 +51,7 @@ private:
     std::optional<std::string> pending_;
     std::string active_;
     std::string lastError_;
+    std::uint64_t loadCount_ = 0;
 };
 
 }  // namespace canopy

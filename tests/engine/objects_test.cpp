@@ -1,0 +1,141 @@
+// Scene objects: transforms, spawning copies, lookups and handles.
+#include <gtest/gtest.h>
+
+#include "engine/core/reflection.h"
+#include "support/harness.h"
+
+using namespace canopy;
+using canopy::test::World;
+
+namespace {
+
+struct Linked : Behaviour {
+    Handle<GameObject> partner;  // a child of the same template, or an outside object
+    int counter = 3;
+};
+CANOPY_REFLECT(Linked) { t.field("partner", &Linked::partner).field("counter", &Linked::counter); }
+
+void expectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+}  // namespace
+
+TEST(Transform, HalfTurnsPointTheRightAxisToWorldMinusX) {
+    World w;
+    auto& o = w.create("turned");
+    for (Vec3 euler : {Vec3{0, 180, 0}, Vec3{180, 0, 180}}) {
+        o.transform.setLocalEulerAngles(euler);
+        expectNear(o.transform.right(), {-1, 0, 0});
+    }
+    o.transform.setLocalEulerAngles({0, 0, 0});
+    expectNear(o.transform.right(), {1, 0, 0});
+    o.transform.setLocalEulerAngles({0, 0, 90});
+    expectNear(o.transform.right(), {0, 1, 0});
+}
+
+TEST(Transform, ChildrenFollowParentsPositionRotationAndScale) {
+    World w;
+    auto& parent = w.create("parent");
+    auto& child = w.create("child", &parent);
+    child.transform.setLocalPosition({1, 0, 0});
+    parent.transform.setPosition({5, 2, 0});
+    expectNear(child.transform.position(), {6, 2, 0});
+    parent.transform.setLocalEulerAngles({0, 180, 0});  // mirrored: the child's offset flips
+    expectNear(child.transform.position(), {4, 2, 0});
+    parent.transform.setLocalEulerAngles({});
+    parent.transform.setLocalScale({2, 2, 1});
+    expectNear(child.transform.position(), {7, 2, 0});
+    child.transform.setPosition({0, 0, 0});
+    expectNear(child.transform.localPosition(), {-2.5f, -1, 0});
+    expectNear(child.transform.lossyScale(), {2, 2, 1});
+}
+
+TEST(Transform, ReparentingKeepsWorldPosition) {
+    World w;
+    auto& a = w.create("a");
+    auto& b = w.create("b");
+    a.transform.setPosition({3, 3, 0});
+    b.transform.setPosition({1, 0, 0});
+    b.transform.setParent(&a.transform);
+    expectNear(b.transform.position(), {1, 0, 0});
+    expectNear(b.transform.localPosition(), {-2, -3, 0});
+}
+
+TEST(Spawning, CopiesHierarchyFlagsAndRepointsInnerReferences) {
+    World w;
+    auto& outside = w.create("outside");
+    auto& tmpl = w.engine.templates.createObject("Arrow");
+    tmpl.tag = "Attack";
+    auto& tip = w.engine.templates.createObject("Tip", &tmpl);
+    tip.setActive(false);
+    tip.transform.setLocalPosition({0.5f, 0, 0});
+    auto& inner = tmpl.addComponent<Linked>();
+    inner.partner = &tip;
+    inner.counter = 7;
+    auto& outer = tip.addComponent<Linked>();
+    outer.partner = &outside;
+
+    auto& copy = w.scene().instantiate(tmpl, {10, 1, 0}, {0, 180, 0});
+    EXPECT_EQ(copy.tag, "Attack");
+    GameObject* copiedTip = copy.findChild("Tip");
+    ASSERT_NE(copiedTip, nullptr);
+    EXPECT_FALSE(copiedTip->activeSelf());
+    EXPECT_TRUE(copy.activeInHierarchy());
+    expectNear(copy.transform.position(), {10, 1, 0});
+    expectNear(copiedTip->transform.position(), {9.5f, 1, 0});
+    auto* copiedInner = copy.getComponent<Linked>();
+    EXPECT_EQ(copiedInner->partner.get(), copiedTip) << "references inside the copy point at the copy";
+    EXPECT_EQ(copiedInner->counter, 7);
+    EXPECT_EQ(copiedTip->getComponent<Linked>()->partner.get(), &outside) << "outside references are kept";
+    EXPECT_EQ(inner.partner.get(), &tip) << "the template is untouched";
+
+    tmpl.setActive(false);
+    auto& second = w.scene().instantiate(tmpl, {}, {});
+    EXPECT_FALSE(second.activeSelf()) << "a switched-off template gives switched-off copies";
+}
+
+TEST(Lookups, FindOnlyActiveObjectsByNameTagAndType) {
+    World w;
+    auto& hero = w.create("Player");
+    hero.tag = "Player";
+    auto& hidden = w.create("Ghost");
+    hidden.tag = "Enemy";
+    hidden.addComponent<Linked>();
+    hidden.setActive(false);
+    auto& child = w.create("Feet", &hero);
+    EXPECT_EQ(w.scene().find("Player"), &hero);
+    EXPECT_EQ(w.scene().find("Player/Feet"), &child);
+    EXPECT_EQ(w.scene().find("Ghost"), nullptr);
+    EXPECT_EQ(w.scene().findWithTag("Player"), &hero);
+    EXPECT_EQ(w.scene().findWithTag("Enemy"), nullptr);
+    EXPECT_EQ(w.scene().findObjectOfType<Linked>(), nullptr);
+    EXPECT_NE(w.scene().findObjectOfType<Linked>(true), nullptr);
+    hidden.setActive(true);
+    EXPECT_EQ(w.scene().findAllWithTag("Enemy").size(), 1u);
+}
+
+TEST(Lookups, HandlesEmptyWhenTargetOrItsParentIsDestroyed) {
+    World w;
+    auto& parent = w.create("parent");
+    auto& child = w.create("child", &parent);
+    Handle<Linked> comp(&child.addComponent<Linked>());
+    Handle<GameObject> c(&child);
+    w.scene().destroy(parent);
+    w.step();
+    EXPECT_FALSE(c);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(w.scene().objects().size(), 0u);
+}
+
+TEST(Lookups, ObjectsKeptAcrossLoadsSurviveAClear) {
+    World w;
+    auto& kept = w.create("Apple");
+    w.scene().keepAcrossLoads(kept);
+    w.create("Level object");
+    w.scene().clear(true);
+    ASSERT_EQ(w.scene().objects().size(), 1u);
+    EXPECT_EQ(w.scene().objects()[0]->name, "Apple");
+}

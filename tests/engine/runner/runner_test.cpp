@@ -1,0 +1,128 @@
+// The headless runner: command line, input scripts and the dump, through
+// the real binary where it matters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runner/input_script.h"
+#include "engine/runner/options.h"
+#include "support/harness.h"
+
+using namespace canopy;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("canopy-runner-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+int runBinary(const std::string& args, const fs::path& errFile) {
+    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + CANOPY_BINARY + " " +
+                            args + " >/dev/null 2>" + errFile.string();
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Runner, HeadlessRunWritesAValidDumpAndTrace) {
+    TempDir dir;
+    const fs::path dump = dir.path / "out.json", trace = dir.path / "trace.jsonl";
+    ASSERT_EQ(runBinary("--headless --frames 10 --data-dir " + dir.path.string() + " --dump " + dump.string() +
+                            " --trace " + trace.string(),
+                        dir.path / "err.txt"),
+              0)
+        << readAll(dir.path / "err.txt");
+    const auto j = nlohmann::json::parse(readAll(dump));
+    EXPECT_EQ(j["frame"], 10);
+    EXPECT_TRUE(j["objects"].is_array());
+    std::ifstream lines(trace);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+    EXPECT_EQ(count, 10);
+}
+
+TEST(Runner, BadFlagsAndBadScriptsExitWithTwoAndSayWhy) {
+    TempDir dir;
+    const fs::path script = dir.path / "bad.txt";
+    std::ofstream(script) << "0 down Right\n5 jump Space\n";
+    struct Case { std::string args; std::string mentions; };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--headless --frames ten", "ten"},
+        {"--headless --fps 0", "--fps"},
+        {"--headless --frames 3 --seconds 1", "not both"},
+        {"--frames 3", "--headless"},
+        {"--headless --scene Nowhere", "Nowhere"},
+        {"--headless --input " + script.string(), ":2:"},
+        {"--headless --input " + (dir.path / "missing.txt").string(), "cannot open"},
+    };
+    for (const Case& c : cases) {
+        const fs::path err = dir.path / "err.txt";
+        EXPECT_EQ(runBinary(c.args + " --data-dir " + dir.path.string(), err), 2) << c.args;
+        EXPECT_NE(readAll(err).find(c.mentions), std::string::npos) << c.args << ": " << readAll(err);
+    }
+}
+
+TEST(InputScript, GivesExactlyTheScriptedEdgesPerFrame) {
+    const auto script = InputScript::parse(
+        "# a jump while running\n"
+        "0 down Right\n"
+        "2 tap Space\n"
+        "0.05s up Right   # 3 frames at 60 fps\n"
+        "4 down Joy5\n"
+        "4 stick -0.5\n",
+        60);
+    test::World w;
+    struct Seen { bool rightDown, rightUp, spaceDown, spaceUp, joy5; float stick; };
+    std::vector<Seen> seen;
+    for (std::uint64_t f = 0; f < 6; ++f) {
+        script.feed(f, w.input());
+        w.step();
+        const Input& in = w.input();
+        seen.push_back({in.keyDown(Key::Right), in.keyUp(Key::Right), in.keyDown(Key::Space), in.keyUp(Key::Space),
+                        in.buttonDown(5), in.stickX()});
+    }
+    EXPECT_TRUE(seen[0].rightDown);
+    EXPECT_FALSE(seen[1].rightDown);
+    EXPECT_TRUE(seen[2].spaceDown);
+    EXPECT_TRUE(seen[3].spaceUp);
+    EXPECT_TRUE(seen[3].rightUp);
+    EXPECT_TRUE(seen[4].joy5);
+    EXPECT_FLOAT_EQ(seen[4].stick, -0.5f);
+    EXPECT_FLOAT_EQ(w.input().axis("Horizontal"), -0.5f) << "the stick's analog value is kept";
+    int edges = 0;
+    for (auto& s : seen) edges += s.rightDown + s.rightUp + s.spaceDown + s.spaceUp + s.joy5;
+    EXPECT_EQ(edges, 5);
+}
+
+TEST(InputScript, RefusesBadLinesNamingTheLine) {
+    const char* bad[] = {"x down Space", "3 down NoSuchKey", "3 stick 2", "3 touch down 1 10", "3", "1.5q up A",
+                         "3 touch sideways 1"};
+    for (const char* line : bad) {
+        try {
+            (void)InputScript::parse(std::string("0 down A\n") + line + "\n", 60, "s.txt");
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("s.txt:2:"), std::string::npos) << e.what();
+        }
+    }
+}
