@@ -16,7 +16,8 @@ std::vector<std::uint8_t> wavBytes(float seconds, int rate = 8000) {
     const auto samples = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
     const std::uint32_t data = samples * 2;
     std::vector<std::uint8_t> b;
-    auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    // Byte by byte: g++ 12 at -O2 misreads a range insert here as an overflow.
+    auto text = [&](const char* s) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(s[i])); };
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
     auto u16 = [&](std::uint16_t v) { b.push_back(static_cast<std::uint8_t>(v)); b.push_back(static_cast<std::uint8_t>(v >> 8)); };
     text("RIFF"); u32(36 + data); text("WAVE");
