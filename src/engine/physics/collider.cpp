@@ -191,8 +191,14 @@ void Collider::build() {
 
 void Collider::destroyFixtures() {
     b2Body* body = rb_ ? rb_->body_ : ownBody_;
-    if (body)
+    if (body) {
+        // Whatever rested on these shapes must notice they are gone.
+        for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
+            const b2Contact* c = ce->contact;
+            if (colliderOf(c->GetFixtureA()) == this || colliderOf(c->GetFixtureB()) == this) ce->other->SetAwake(true);
+        }
         for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+    }
     fixtures_.clear();
     if (rb_) rb_->applyMass();
 }

@@ -107,8 +107,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void deliver(const std::vector<ContactEvent>& events);
 };
 
-inline Collider* colliderOf(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+inline Collider* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
 // Friend access for the world's sources.

@@ -93,6 +93,7 @@ void Rigidbody::release() {
         c->needsRebind_ = true;
     }
     std::erase(impl.bodies, this);
+    for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
     impl.world.DestroyBody(body_);
     body_ = nullptr;
 }
