@@ -30,8 +30,8 @@ Pose bodyPose(const b2Body& b) {
     Pose p;
     p.pos = fromB2(b.GetPosition());
     p.angle = b.GetAngle();
-    p.cs = std::cos(p.angle);
-    p.sn = std::sin(p.angle);
+    p.cs = b.GetTransform().q.c;
+    p.sn = b.GetTransform().q.s;
     return p;
 }
 }  // namespace
@@ -132,6 +132,7 @@ void Collider::build() {
     b2Body* body = rb_ ? rb_->body_ : ownBody_;
     if (!body) return;
     const Placement place = placementIn(transform(), bodyPose(*body));
+    checked_ = false;
     ShapeBuilder shapes;
     std::string error = flatness(place);
     if (error.empty()) error = buildShapes(place, shapes);
@@ -224,6 +225,16 @@ void Collider::sync() {
         return;
     }
     if (failed_) return;
+    // Nothing moved since the last look: the shapes are where they were.
+    const Affine& w = transform().localToWorld();
+    const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
+    const b2Body* body = rb_ ? rb_->body_ : ownBody_;
+    if (!body) return;
+    const Vec2 bp = fromB2(body->GetPosition());
+    const float ba = body->GetAngle();
+    if (checked_ && std::equal(std::begin(m), std::end(m), checkedMatrix_) && bp == checkedBodyPos_ &&
+        ba == checkedBodyAngle_)
+        return;
     Pose pose;
     if (ownBody_) {
         pose = poseOf(transform());
@@ -243,8 +254,12 @@ void Collider::sync() {
         if (std::fabs(p[i] - place_[i]) > kPlaceTolerance) {
             destroyFixtures();
             build();
-            return;
+            break;
         }
+    std::copy(std::begin(m), std::end(m), checkedMatrix_);
+    checkedBodyPos_ = fromB2(body->GetPosition());
+    checkedBodyAngle_ = body->GetAngle();
+    checked_ = true;
 }
 
 // ---- shapes ----------------------------------------------------------------

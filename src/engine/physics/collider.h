@@ -28,6 +28,14 @@ class Rigidbody;
 class ShapeBuilder;
 struct Placement;
 
+// Remembers whether an object has behaviours to report contacts to.
+struct ReceiverCache {
+    const void* object = nullptr;
+    std::size_t count = 0;
+    const void* last = nullptr;
+    bool result = false;
+};
+
 class Collider : public Component {
 public:
     Collider() = default;
@@ -85,6 +93,12 @@ private:
     float place_[6] = {1, 0, 0, 1, 0, 0};  // object space to body space, as built
     Vec2 syncedPos_;
     float syncedAngle_ = 0;
+    ReceiverCache ownReceivers_, bodyReceivers_;
+    // The world matrix and body pose the placement was last checked against.
+    float checkedMatrix_[6] = {};
+    Vec2 checkedBodyPos_;
+    float checkedBodyAngle_ = 0;
+    bool checked_ = false;
     struct Built {
         Vec2 offset;
         bool isTrigger = false;

@@ -30,7 +30,23 @@ bool hasBehaviour(const GameObject* o) {
     return false;
 }
 
-bool wantsReports(const Collider& c) { return hasBehaviour(&c.gameObject()) || hasBehaviour(bodyObjectOf(c)); }
+// Whether an object has a behaviour to hear reports, remembered until its
+// component list changes (components are only ever appended, and removed at
+// the end of a frame).
+bool hasBehaviourCached(const GameObject* o, ReceiverCache& cache) {
+    if (!o) return false;
+    const auto& comps = o->components();
+    const void* last = comps.empty() ? nullptr : comps.back().get();
+    if (cache.object != o || cache.count != comps.size() || cache.last != last) {
+        cache = {o, comps.size(), last, hasBehaviour(o)};
+    }
+    return cache.result;
+}
+
+bool wantsReports(Collider& c) {
+    return hasBehaviourCached(&c.gameObject(), PhysicsWorldAccess::ownReceivers(c)) ||
+           hasBehaviourCached(bodyObjectOf(c), PhysicsWorldAccess::bodyReceivers(c));
+}
 
 ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
     ContactEvent e;
@@ -109,10 +125,10 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
             it = pairs.erase(it);
             continue;
         }
-        const bool report = wantsReports(*a) || wantsReports(*b);
+        auto report = [&] { return wantsReports(*a) || wantsReports(*b); };
         if (!p.entered) {
             p.entered = true;
-            if (report) {
+            if (report()) {
                 ContactEvent e = eventFor(ContactEvent::Enter, p);
                 e.relVel = p.enterRelVel;
                 if (!p.trigger && !p.contacts.empty()) {
@@ -128,7 +144,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
                 }
                 out.push_back(e);
             }
-        } else if (p.touching > 0 && report && (p.trigger || awake(*a) || awake(*b))) {
+        } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report()) {
             // Resting piles stay quiet: a collision stay is reported while
             // either body is awake, a trigger stay always.
             ContactEvent e = eventFor(ContactEvent::Stay, p);
@@ -149,7 +165,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
             out.push_back(e);
         }
         if (p.touching == 0) {
-            if (report) out.push_back(eventFor(ContactEvent::Exit, p));
+            if (report()) out.push_back(eventFor(ContactEvent::Exit, p));
             it = pairs.erase(it);
             continue;
         }

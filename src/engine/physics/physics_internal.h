@@ -37,7 +37,8 @@ struct Pose {
     float angle = 0;
     float cs = 1, sn = 0;  // cos and sin of the angle
 };
-Pose poseOf(const Transform& t);
+// `withTurn` fills in cs and sn too.
+Pose poseOf(const Transform& t, bool withTurn = true);
 // Where `t`'s object space lies in the space of a body at `body`.
 Placement placementIn(const Transform& t, const Pose& body);
 
@@ -119,6 +120,8 @@ struct PhysicsWorldAccess {
     static bool usesQueryRects(const Collider& c) { return c.usesQueryRects_; }
     static const std::vector<Collider::QueryRect>& queryRects(const Collider& c) { return c.queryRects_; }
     static void sync(Collider& c) { c.sync(); }
+    static ReceiverCache& ownReceivers(Collider& c) { return c.ownReceivers_; }
+    static ReceiverCache& bodyReceivers(Collider& c) { return c.bodyReceivers_; }
     static void refilter(Collider& c) { c.refilter(); }
     static b2Body* body(const Rigidbody& r) { return r.body_; }
     static void sync(Rigidbody& r) { r.syncFromTransform(); }

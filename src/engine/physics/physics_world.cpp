@@ -87,7 +87,7 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
 
 // ---- placement -------------------------------------------------------------
 
-Pose poseOf(const Transform& t) {
+Pose poseOf(const Transform& t, bool withTurn) {
     const Affine& w = t.localToWorld();
     float a = w.m[0][0], c = w.m[1][0];
     const float b = w.m[0][1], d = w.m[1][1];
@@ -99,8 +99,10 @@ Pose poseOf(const Transform& t) {
     }
     if (a * a + c * c > 1e-20f) p.angle = std::atan2(c, a);
     else if (b * b + d * d > 1e-20f) p.angle = std::atan2(-b, d);
-    p.cs = std::cos(p.angle);
-    p.sn = std::sin(p.angle);
+    if (withTurn) {
+        p.cs = std::cos(p.angle);
+        p.sn = std::sin(p.angle);
+    }
     return p;
 }
 

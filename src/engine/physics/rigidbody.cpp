@@ -223,7 +223,11 @@ Vec2 Rigidbody::drawOffset(float alpha) const {
 void Rigidbody::syncFromTransform() {
     if (!body_) return;
     applySettings(false);
-    const Pose pose = poseOf(transform());
+    const Affine& w = transform().localToWorld();
+    const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
+    if (std::equal(std::begin(m), std::end(m), syncedMatrix_)) return;
+    std::copy(std::begin(m), std::end(m), syncedMatrix_);
+    const Pose pose = poseOf(transform(), false);
     if (pose.pos == syncedPos_ && pose.angle == syncedAngle_) return;
     // Game code moved the object: the body goes where it was put.
     jumped_ = distance(pose.pos, currPos_) > kJumpDistance;
@@ -236,6 +240,10 @@ void Rigidbody::syncFromTransform() {
 }
 
 void Rigidbody::beforeStep() {
+    if (!body_->IsAwake()) {  // asleep: nothing moves, nothing to hold
+        prevPos_ = currPos_;
+        return;
+    }
     const Vec2 p = fromB2(body_->GetPosition());
     prevPos_ = jumped_ ? p : currPos_;
     jumped_ = false;
@@ -276,17 +284,23 @@ void Rigidbody::afterStep() {
     if (angle != currAngle_ && !freezeRotation()) {
         // Turn the local z angle by the body's turn; under a half turn about
         // x or y the z axis points away and the turn goes the other way.
-        const Pose was = poseOf(t);
-        const Affine r = t.worldRotation();
-        const float sign = r.m[0][0] * r.m[1][1] - r.m[0][1] * r.m[1][0] < 0 ? -1.0f : 1.0f;
+        const float was = poseOf(t, false).angle;
         Vec3 e = t.localEulerAngles();
-        e.z += sign * (angle - was.angle) * kDeg;
+        float sign = 1.0f;
+        if (t.parent() || e.x != 0 || e.y != 0) {
+            const Affine r = t.worldRotation();
+            sign = r.m[0][0] * r.m[1][1] - r.m[0][1] * r.m[1][0] < 0 ? -1.0f : 1.0f;
+        }
+        e.z += sign * (angle - was) * kDeg;
         t.setLocalEulerAngles(e);
     }
     currAngle_ = angle;
-    const Pose now = poseOf(t);
+    const Pose now = poseOf(t, false);
     syncedPos_ = now.pos;
     syncedAngle_ = now.angle;
+    const Affine& w = t.localToWorld();
+    const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
+    std::copy(std::begin(m), std::end(m), syncedMatrix_);
 }
 
 // ---- data ------------------------------------------------------------------

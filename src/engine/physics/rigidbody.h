@@ -131,6 +131,7 @@ private:
     // Pose of the transform as last synced, to notice game code moving it.
     Vec2 syncedPos_;
     float syncedAngle_ = 0;
+    float syncedMatrix_[6] = {};  // the world matrix those were read from
     bool jumped_ = false;
     Vec2 prevPos_, currPos_;
     float currAngle_ = 0;
