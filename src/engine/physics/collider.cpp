@@ -98,6 +98,7 @@ void Collider::bind() {
     ownBody_ = nullptr;
     failed_ = false;
     layer_ = gameObject().layer;
+    parent_ = transform().parent();
     if (!PhysicsLayers::exists(layer_)) {
         logError(std::string(kindName()) + " on \"" + gameObject().name + "\": the object is on layer " +
                  std::to_string(layer_) + ", which does not exist; the collider stays off");
@@ -220,7 +221,8 @@ void Collider::sync() {
         setTrigger(isTrigger);
         return;
     }
-    if (needsRebind_ || layer_ != gameObject().layer || !commonUnchanged() || !shapeUnchanged()) {
+    if (needsRebind_ || layer_ != gameObject().layer || parent_ != transform().parent() || !commonUnchanged() ||
+        !shapeUnchanged()) {
         bind();
         return;
     }

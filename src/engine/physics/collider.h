@@ -90,6 +90,7 @@ private:
     bool needsRebind_ = false;
     bool failed_ = false;  // the settings as built were bad; retried when they change
     int layer_ = 0;
+    const Transform* parent_ = nullptr;  // as bound: a new parent may bring a new body
     float place_[6] = {1, 0, 0, 1, 0, 0};  // object space to body space, as built
     Vec2 syncedPos_;
     float syncedAngle_ = 0;
