@@ -208,6 +208,7 @@ void Rigidbody::addImpulse(Vec2 impulse) {
 }
 
 Vec2 Rigidbody::position() const { return body_ ? fromB2(body_->GetPosition()) : transform().position2D(); }
+float Rigidbody::rotation() const { return body_ ? body_->GetAngle() * kDeg : transform().eulerAngles().z; }
 bool Rigidbody::isAwake() const { return body_ && body_->IsAwake(); }
 void Rigidbody::wakeUp() {
     if (body_) body_->SetAwake(true);

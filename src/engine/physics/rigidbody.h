@@ -88,6 +88,7 @@ public:
     // An instant change of momentum: the velocity changes by impulse / mass.
     void addImpulse(Vec2 impulse);
     Vec2 position() const;
+    float rotation() const;  // degrees about z
     bool isAwake() const;
     void wakeUp();
 

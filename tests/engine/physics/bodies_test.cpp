@@ -130,6 +130,22 @@ TEST(Bodies, ConstraintsReplaceEachOtherRotationIncluded) {
     EXPECT_GT(o.transform.position().x, 0.3f);
 }
 
+TEST(Bodies, TurningBodiesTurnTheirTransformAndChildren) {
+    World w;
+    GameObject& o = box(w, "Crate", {0, 0});
+    GameObject& child = w.create("Marker", &o);
+    child.transform.setLocalPosition({1, 0, 0});
+    auto* rb = o.getComponent<Rigidbody>();
+    rb->gravityScale = 0;
+    rb->angularDrag = 0;
+    rb->setAngularVelocity(90);
+    w.step(30);  // half a second: 45 degrees
+    EXPECT_NEAR(rb->rotation(), 45.0f, 0.5f);
+    EXPECT_NEAR(o.transform.eulerAngles().z, rb->rotation(), 1e-3f);
+    EXPECT_NEAR(child.transform.position().x, std::cos(rb->rotation() * 3.14159265f / 180), 1e-4f);
+    EXPECT_NEAR(child.transform.position().y, std::sin(rb->rotation() * 3.14159265f / 180), 1e-4f);
+}
+
 TEST(Bodies, KinematicPlatformHoldsStillThenFallsWhenMadeDynamic) {
     World w;
     GameObject& p = box(w, "Platform", {0, 5}, {3, 0.5f});
