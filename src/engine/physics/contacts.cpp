@@ -54,14 +54,10 @@ ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
     e.trigger = p.trigger;
     e.a = p.a;
     e.b = p.b;
-    if (Collider* a = p.a.get()) {
-        e.objA = &a->gameObject();
-        e.bodyA = bodyObjectOf(*a);
-    }
-    if (Collider* b = p.b.get()) {
-        e.objB = &b->gameObject();
-        e.bodyB = bodyObjectOf(*b);
-    }
+    e.objA = &p.a->gameObject();
+    e.bodyA = bodyObjectOf(*p.a);
+    e.objB = &p.b->gameObject();
+    e.bodyB = bodyObjectOf(*p.b);
     return e;
 }
 
@@ -105,7 +101,7 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
 void PhysicsWorld::Impl::endPairsOf(Collider& c) {
     for (auto it = pairs.begin(); it != pairs.end();) {
         ContactPair& p = it->second;
-        if (p.a.get() != &c && p.b.get() != &c) {
+        if (p.a != &c && p.b != &c) {
             ++it;
             continue;
         }
@@ -119,12 +115,8 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
     pending.clear();
     for (auto it = pairs.begin(); it != pairs.end();) {
         ContactPair& p = it->second;
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        if (!a || !b) {
-            it = pairs.erase(it);
-            continue;
-        }
+        Collider* a = p.a;
+        Collider* b = p.b;
         auto report = [&] { return wantsReports(*a) || wantsReports(*b); };
         if (!p.entered) {
             p.entered = true;

@@ -72,7 +72,10 @@ struct PairKey {
 };
 
 struct ContactPair {
-    Handle<Collider> a, b;  // a has the lower serial
+    // a has the lower serial. Plain pointers: a collider ends all its pairs
+    // before it stops being live, so they never dangle.
+    Collider* a = nullptr;
+    Collider* b = nullptr;
     int touching = 0;       // Box2D contacts between them that touch now
     bool trigger = false;
     bool entered = false;   // the enter has been reported
