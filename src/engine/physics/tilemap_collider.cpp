@@ -64,7 +64,7 @@ std::string TilemapCollider::buildShapes(const Placement& place, ShapeBuilder& o
         }
     const TileGeometry geo = buildTileGeometry(grid);
     const float cw = map->cellWidth, ch = map->cellHeight;
-    auto at = [&](int i, int j) { return place.apply({static_cast<float>(i) * cw, -static_cast<float>(j) * ch}); };
+    auto at = [&](int i, int j) { return place.apply(offset + Vec2{static_cast<float>(i) * cw, -static_cast<float>(j) * ch}); };
     // A mirrored map turns outlines inside out: walk them the other way.
     const bool mirrored = place.det() < 0;
 

@@ -86,6 +86,35 @@ TEST(Queries, TriggersCountUnlessSwitchedOff) {
     EXPECT_EQ(p.overlapPoint({4, 3}), nullptr);
 }
 
+TEST(Queries, ShapesFollowTurnsMirrorsAndScales) {
+    World w;
+    struct Case {
+        Vec3 euler, scale;
+        Vec2 hit, miss;
+    };
+    // A box of 0.5 with its offset (1, 0) on an object at the origin.
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 1, 1}, {1, 0}, {-1, 0}},
+        {{0, 180, 0}, {1, 1, 1}, {-1, 0}, {1, 0}},    // the ghost's half turn
+        {{0, 0, 0}, {-1, 1, 1}, {-1, 0}, {1, 0}},     // the hero turned round
+        {{0, 0, 90}, {1, 1, 1}, {0, 1}, {1, 0}},
+        {{0, 0, 0}, {3, 1, 1}, {3.6f, 0}, {1, 0}},    // stretched: offset and size scale
+    };
+    for (const Case& c : cases) {
+        GameObject& o = w.create("Shape");
+        o.transform.setLocalEulerAngles(c.euler);
+        o.transform.setLocalScale(c.scale);
+        auto& b = o.addComponent<BoxCollider>();
+        b.size = {0.5f, 0.5f};
+        b.offset = {1, 0};
+        w.step();
+        EXPECT_EQ(physics(w).overlapPoint(c.hit), &b) << c.euler.y << " " << c.euler.z << " " << c.scale.x;
+        EXPECT_EQ(physics(w).overlapPoint(c.miss), nullptr) << c.euler.y << " " << c.euler.z << " " << c.scale.x;
+        w.scene().destroy(o);
+        w.step();
+    }
+}
+
 TEST(Queries, LayerMasksReadFromData) {
     struct NoRefs : FieldContext {
         GameObject* resolveObject(const Json&) override { return nullptr; }
