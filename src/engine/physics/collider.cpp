@@ -22,6 +22,8 @@ std::string num(float v) {
 std::string vec(Vec2 v) { return "(" + num(v.x) + ", " + num(v.y) + ")"; }
 
 std::string flatness(const Placement& p) {
+    for (float v : {p.a, p.b, p.c, p.d, p.tx, p.ty})
+        if (!std::isfinite(v)) return "the object's position, turn or scale is not a finite number";
     if (std::fabs(p.det()) < 1e-8f || p.minScale() < 1e-6f) return "the object's scale flattens it to nothing";
     return {};
 }
@@ -118,6 +120,14 @@ void Collider::bind() {
         rb_->attach(this);
     } else {
         const Pose pose = poseOf(transform());
+        if (!finite(pose)) {
+            logError(std::string(kindName()) + " on \"" + gameObject().name +
+                     "\": the object's position is not a finite number; the collider stays off");
+            failed_ = true;
+            built_ = {offset, isTrigger, friction, bounciness};
+            keepBuiltShape();
+            return;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = toB2(pose.pos);
@@ -240,6 +250,7 @@ void Collider::sync() {
     Pose pose;
     if (ownBody_) {
         pose = poseOf(transform());
+        if (!finite(pose)) return;  // left where it was until it has a place again
         if (pose.pos != syncedPos_ || pose.angle != syncedAngle_) {
             ownBody_->SetTransform(toB2(pose.pos), pose.angle);
             syncedPos_ = pose.pos;

@@ -42,6 +42,9 @@ Pose poseOf(const Transform& t, bool withTurn = true);
 // Where `t`'s object space lies in the space of a body at `body`.
 Placement placementIn(const Transform& t, const Pose& body);
 
+inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool finite(const Pose& p) { return finite(p.pos) && std::isfinite(p.angle); }
+
 // Collects a collider's shapes before they become fixtures.
 class ShapeBuilder {
 public:

@@ -186,7 +186,7 @@ std::string ShapeBuilder::circle(Vec2 center, float radius) {
 std::string ShapeBuilder::loop(const std::vector<Vec2>& points) {
     if (points.size() < 3) return "an outline needs at least 3 points";
     for (size_t i = 0; i < points.size(); ++i)
-        if (distance(points[i], points[(i + 1) % points.size()]) < kMinEdge) return "tile cells are too small";
+        if (!finite(points[i]) || distance(points[i], points[(i + 1) % points.size()]) < kMinEdge) return "tile cells are too small";
     Item it{Item::Loop, {}, {0, 0}, {0, 0}, 0};
     for (Vec2 p : points) it.points.push_back(toB2(p));
     items.push_back(std::move(it));
@@ -195,8 +195,9 @@ std::string ShapeBuilder::loop(const std::vector<Vec2>& points) {
 
 std::string ShapeBuilder::chain(const std::vector<Vec2>& points, Vec2 before, Vec2 after) {
     if (points.size() < 2) return "a run of edges needs at least 2 points";
+    if (!finite(before) || !finite(after) || !finite(points.back())) return "tile cells are not finite numbers";
     for (size_t i = 0; i + 1 < points.size(); ++i)
-        if (distance(points[i], points[i + 1]) < kMinEdge) return "tile cells are too small";
+        if (!finite(points[i]) || distance(points[i], points[i + 1]) < kMinEdge) return "tile cells are too small";
     Item it{Item::Chain, {}, toB2(before), toB2(after), 0};
     for (Vec2 p : points) it.points.push_back(toB2(p));
     items.push_back(std::move(it));

@@ -53,7 +53,14 @@ void Rigidbody::create() {
     if (!PhysicsLayers::exists(gameObject().layer))
         logError("Rigidbody on \"" + gameObject().name + "\": the object is on layer " +
                  std::to_string(gameObject().layer) + ", which does not exist; its colliders stay off");
-    const Pose pose = poseOf(transform());
+    Pose pose = poseOf(transform());
+    if (!finite(pose)) {
+        logError("Rigidbody on \"" + gameObject().name + "\": the object's position is not a finite number; "
+                 "the body starts at the origin");
+        pose = Pose{};
+    }
+    if (!finite(pendingVelocity_)) pendingVelocity_ = {};
+    if (!std::isfinite(pendingAngular_)) pendingAngular_ = 0;
     b2BodyDef def;
     def.type = toB2(bodyType);
     def.position = canopy::toB2(pose.pos);
@@ -183,6 +190,7 @@ void Rigidbody::setFreezeRotation(bool on) {
 Vec2 Rigidbody::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : pendingVelocity_; }
 
 void Rigidbody::setVelocity(Vec2 v) {
+    if (!finite(v)) return;  // a broken number must not poison the simulation
     if (has(constraints, Constraints::FreezePositionX)) v.x = 0;
     if (has(constraints, Constraints::FreezePositionY)) v.y = 0;
     if (body_) body_->SetLinearVelocity(canopy::toB2(v));
@@ -192,17 +200,20 @@ void Rigidbody::setVelocity(Vec2 v) {
 float Rigidbody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kDeg : pendingAngular_; }
 
 void Rigidbody::setAngularVelocity(float dps) {
+    if (!std::isfinite(dps)) return;
     if (body_) body_->SetAngularVelocity(dps / kDeg);
     else pendingAngular_ = dps;
 }
 
 void Rigidbody::addForce(Vec2 f) {
+    if (!finite(f)) return;
     // A sleeping body ignores forces unless woken.
     if (body_) body_->ApplyForceToCenter(canopy::toB2(f), true);
     else pendingForce_ += f;
 }
 
 void Rigidbody::addImpulse(Vec2 impulse) {
+    if (!finite(impulse)) return;
     if (body_) body_->ApplyLinearImpulseToCenter(canopy::toB2(impulse), true);
     else pendingVelocity_ += impulse / std::max(mass, 1e-6f);
 }
@@ -230,8 +241,18 @@ void Rigidbody::syncFromTransform() {
     std::copy(std::begin(m), std::end(m), syncedMatrix_);
     const Pose pose = poseOf(transform(), false);
     if (pose.pos == syncedPos_ && pose.angle == syncedAngle_) return;
+    if (!finite(pose)) {
+        if (!poseWarned_)
+            logError("Rigidbody on \"" + gameObject().name +
+                     "\": the object was moved to a position that is not a finite number; the body stays where it was");
+        poseWarned_ = true;
+        syncedPos_ = pose.pos;
+        syncedAngle_ = pose.angle;
+        return;
+    }
     // Game code moved the object: the body goes where it was put.
     jumped_ = distance(pose.pos, currPos_) > kJumpDistance;
+    poseWarned_ = false;
     body_->SetTransform(canopy::toB2(pose.pos), pose.angle);
     body_->SetAwake(true);
     syncedPos_ = pose.pos;

@@ -141,6 +141,7 @@ private:
     Vec2 pendingForce_;
     float pendingAngular_ = 0;
     bool massWarned_ = false;
+    bool poseWarned_ = false;
 };
 
 }  // namespace canopy

@@ -216,6 +216,14 @@ TEST(BadInput, ClearErrorNamingTheObjectAndTheColliderStaysOff) {
         {"flattened", [](GameObject& o) -> Collider& { o.transform.setLocalScale({1, 0, 1}); return o.addComponent<BoxCollider>(); }, "scale"},
         {"unknown layer", [](GameObject& o) -> Collider& { o.layer = 23; return o.addComponent<BoxCollider>(); }, "layer 23"},
         {"no map", [](GameObject& o) -> Collider& { return o.addComponent<TilemapCollider>(); }, "Tilemap"},
+        {"tiny cells", [](GameObject& o) -> Collider& {
+             auto& map = o.addComponent<Tilemap>();
+             map.width = map.height = 1;
+             map.cellWidth = map.cellHeight = 0.001f;
+             map.cells = {1};
+             map.tilesets.push_back({1, groundTiles()});
+             return o.addComponent<TilemapCollider>();
+         }, "too small"},
     };
     for (const Case& c : cases) {
         World w;
@@ -229,6 +237,25 @@ TEST(BadInput, ClearErrorNamingTheObjectAndTheColliderStaysOff) {
         EXPECT_NE(log.lines[0].find("\"Broken\""), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.message), std::string::npos) << log.lines[0];
     }
+}
+
+TEST(BadInput, NumbersThatAreNotFiniteNeverReachTheSimulation) {
+    World w;
+    LogCapture log;
+    const float nan = std::nanf("");
+    GameObject& lost = box(w, "Lost", {nan, 0});
+    GameObject& thrown = box(w, "Thrown", {0, 0});
+    thrown.getComponent<Rigidbody>()->setVelocity({nan, 1});
+    thrown.getComponent<Rigidbody>()->addForce({1, std::numeric_limits<float>::infinity()});
+    GameObject& wall = box(w, "Wall", {0, 0}, {1, 1}, false);
+    w.step();
+    wall.transform.setPosition({nan, nan, 0});
+    w.step(3);
+    EXPECT_TRUE(log.contains("\"Lost\""));
+    EXPECT_LE(log.lines.size(), 4u);  // said once each, not every step
+    EXPECT_TRUE(std::isfinite(thrown.getComponent<Rigidbody>()->velocity().x));
+    EXPECT_TRUE(std::isfinite(thrown.transform.position().y));
+    EXPECT_TRUE(lost.getComponent<Rigidbody>()->simulated());
 }
 
 TEST(BadInput, FixedSettingsBringTheColliderBack) {
