@@ -219,3 +219,30 @@ TEST(Bodies, SpawnedCopiesGetBodiesOfTheirOwnAndTemplatesNone) {
     EXPECT_NEAR(rb->velocity().y, (400.0f / 0.25f - 2 * 9.81f) * kDt, 1e-3f);
     EXPECT_FALSE(trb.simulated());
 }
+
+// An animation event that switches on a child with a collider may be the
+// first use of physics, inside another module's hook: adding the physics
+// module then must not disturb the loop over modules.
+TEST(Bodies, FirstColliderInsideAnotherModulesHookAddsThePhysicsModuleSafely) {
+    struct Animator : Subsystem {
+        GameObject* child = nullptr;
+        void afterUpdate(Engine&) override {
+            if (child) child->setActive(true);
+            child = nullptr;
+        }
+    };
+    World w;
+    auto& anim = w.engine.addSubsystem<Animator>();
+    // More modules after it, up to the list's capacity, so that one more moves it.
+    w.engine.addSubsystem<Subsystem>();
+    while (w.engine.subsystems().size() < w.engine.subsystems().capacity()) w.engine.addSubsystem<Subsystem>();
+    GameObject& hero = w.create("Hero");
+    GameObject& punch = w.create("PunchArea", &hero);
+    punch.setActive(false);
+    punch.addComponent<BoxCollider>().isTrigger = true;
+    EXPECT_EQ(w.engine.subsystem<PhysicsWorld>(), nullptr);
+    anim.child = &punch;
+    w.step(2);
+    ASSERT_NE(w.engine.subsystem<PhysicsWorld>(), nullptr);
+    EXPECT_TRUE(punch.getComponent<Collider>()->simulated());
+}
