@@ -88,47 +88,45 @@ struct Bare {
     void step() { world.Step(kDt, 8, 3); }
 };
 
+// Each iteration is one drop: both worlds are built anew and each runs its
+// kCycle steps on its own (the motion is the same in both, and neither
+// disturbs the other's caches, as in a game with one world).
 void runCompared(benchmark::State& state, bool listeners) {
     setLogToStderr(false);
-    std::unique_ptr<Ours> ours;
-    std::unique_ptr<Bare> bare;
-    int steps = kCycle;
     double oursTime = 0, bareTime = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        if (steps == kCycle) {
-            state.PauseTiming();
-            ours.reset();
-            bare.reset();
-            ours = std::make_unique<Ours>(listeners);
-            bare = std::make_unique<Bare>();
-            steps = 0;
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        auto ours = std::make_unique<Ours>(listeners);
+        auto bare = std::make_unique<Bare>();
+        state.ResumeTiming();
         const auto t0 = Clock::now();
-        ours->step();
+        for (int i = 0; i < kCycle; ++i) ours->step();
         const auto t1 = Clock::now();
-        bare->step();
+        for (int i = 0; i < kCycle; ++i) bare->step();
         const auto t2 = Clock::now();
         oursTime += std::chrono::duration<double>(t1 - t0).count();
         bareTime += std::chrono::duration<double>(t2 - t1).count();
-        ++steps;
+        state.PauseTiming();
+        ours.reset();
+        bare.reset();
+        state.ResumeTiming();
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = oursTime / n * 1e6;
-    state.counters["bare_us"] = bareTime / n * 1e6;
+    const double steps = static_cast<double>(state.iterations()) * kCycle;
+    state.counters["ours_us"] = oursTime / steps * 1e6;
+    state.counters["bare_us"] = bareTime / steps * 1e6;
     state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
 }
 
-// Both steps in each iteration: the iteration time is their sum.
+// The iteration time is one drop through both worlds; the counters are per step.
 void BM_PhysicsStepVsBareBox2D(benchmark::State& state) { runCompared(state, false); }
-BENCHMARK(BM_PhysicsStepVsBareBox2D)->Unit(benchmark::kMicrosecond)->Iterations(kCycle * 10);
+BENCHMARK(BM_PhysicsStepVsBareBox2D)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same with a behaviour on every body, so that contacts are reported.
 void BM_PhysicsStepWithListenersVsBareBox2D(benchmark::State& state) { runCompared(state, true); }
-BENCHMARK(BM_PhysicsStepWithListenersVsBareBox2D)->Unit(benchmark::kMicrosecond)->Iterations(kCycle * 10);
+BENCHMARK(BM_PhysicsStepWithListenersVsBareBox2D)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Our step alone, once the pile has come to rest and gone to sleep.
+// Once the pile has come to rest and gone to sleep (iteration: 100 steps of each).
 void BM_PhysicsStepAtRest(benchmark::State& state) {
     setLogToStderr(false);
     Ours ours(false);
@@ -139,16 +137,17 @@ void BM_PhysicsStepAtRest(benchmark::State& state) {
     }
     double oursTime = 0, bareTime = 0;
     using Clock = std::chrono::steady_clock;
+    constexpr int kRun = 100;  // steps of each world in a row
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        ours.step();
+        for (int i = 0; i < kRun; ++i) ours.step();
         const auto t1 = Clock::now();
-        bare.step();
+        for (int i = 0; i < kRun; ++i) bare.step();
         const auto t2 = Clock::now();
         oursTime += std::chrono::duration<double>(t1 - t0).count();
         bareTime += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations()) * kRun;
     state.counters["ours_us"] = oursTime / n * 1e6;
     state.counters["bare_us"] = bareTime / n * 1e6;
     state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
@@ -158,6 +157,6 @@ void BM_PhysicsStepAtRest(benchmark::State& state) {
     state.counters["ours_awake"] = awakeOurs;
     state.counters["bare_awake"] = awakeBare;
 }
-BENCHMARK(BM_PhysicsStepAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepAtRest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
