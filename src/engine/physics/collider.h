@@ -95,6 +95,7 @@ private:
     Vec2 syncedPos_;
     float syncedAngle_ = 0;
     ReceiverCache ownReceivers_, bodyReceivers_;
+    int pairCount_ = 0;  // contact pairs this collider is in
     // The world matrix and body pose the placement was last checked against.
     float checkedMatrix_[6] = {};
     Vec2 checkedBodyPos_;

@@ -78,6 +78,8 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
         const bool xFirst = x->serial() < y->serial();
         p.a = xFirst ? x : y;
         p.b = xFirst ? y : x;
+        ++PhysicsWorldAccess::pairCount(*x);
+        ++PhysicsWorldAccess::pairCount(*y);
         p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
         const b2Body* ba = PhysicsWorldAccess::body(*p.a);
         const b2Body* bb = PhysicsWorldAccess::body(*p.b);
@@ -99,13 +101,15 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Impl::endPairsOf(Collider& c) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
+    for (auto it = pairs.begin(); it != pairs.end() && PhysicsWorldAccess::pairCount(c) > 0;) {
         ContactPair& p = it->second;
         if (p.a != &c && p.b != &c) {
             ++it;
             continue;
         }
         if (p.entered) pending.push_back(eventFor(ContactEvent::Exit, p));
+        --PhysicsWorldAccess::pairCount(*p.a);
+        --PhysicsWorldAccess::pairCount(*p.b);
         it = pairs.erase(it);
     }
 }
@@ -158,6 +162,8 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
         }
         if (p.touching == 0) {
             if (report()) out.push_back(eventFor(ContactEvent::Exit, p));
+            --PhysicsWorldAccess::pairCount(*a);
+            --PhysicsWorldAccess::pairCount(*b);
             it = pairs.erase(it);
             continue;
         }

@@ -127,6 +127,7 @@ struct PhysicsWorldAccess {
     static const std::vector<Collider::QueryRect>& queryRects(const Collider& c) { return c.queryRects_; }
     static void sync(Collider& c) { c.sync(); }
     static ReceiverCache& ownReceivers(Collider& c) { return c.ownReceivers_; }
+    static int& pairCount(Collider& c) { return c.pairCount_; }
     static ReceiverCache& bodyReceivers(Collider& c) { return c.bodyReceivers_; }
     static void refilter(Collider& c) { c.refilter(); }
     static b2Body* body(const Rigidbody& r) { return r.body_; }
