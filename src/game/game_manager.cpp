@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "game/checkpoint_memory.h"
 #include "game/save/save_file.h"
 #include "player/player.h"

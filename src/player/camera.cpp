@@ -2,7 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/smoothing.h"
 
 namespace canopy::game {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/image.h"
+#include "engine/ui/widgets.h"
 
 namespace canopy::game {
 

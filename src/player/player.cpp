@@ -29,7 +29,7 @@ void Player::update() {
 
     // 1. The ground probe: a fixed rectangle under the feet.
     grounded = PhysicsWorld::of(engine()).overlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f},
-                                                       layerMask({"Ground"})) != nullptr;
+                                                       LayerMask::named({"Ground"})) != nullptr;
     // 2. Movement with the command of the frames before.
     MovePlayer(speed);
     // 3. Arrow keys: every press and every release overwrites the command.

@@ -2,7 +2,10 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/smoothing.h"
 #include "game/sound_manager.h"
 #include "player/player.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "engine/ui/image.h"
+#include "engine/ui/widgets.h"
 #include "game/game_manager.h"
 #include "game/sound_manager.h"
 #include "player/hud.h"
