@@ -174,12 +174,14 @@ TEST(FrameOrder, DestructionTakesEffectAtEndOfFrameAndEndsRoutines) {
     EXPECT_EQ(j.lines.size(), before) << "no handler after destruction";
 }
 
-TEST(FrameOrder, DelayedDestroyUsesGameTime) {
+TEST(FrameOrder, DelayedDestroyUsesGameTimeAndIsNeverPostponed) {
     World w;
     auto& obj = w.create("timed");
     Handle<GameObject> h(&obj);
     w.scene().destroy(obj, 0.2f);
-    w.step(11);
+    w.step(5);
+    w.scene().destroy(obj, 1.0f);
+    w.step(6);
     EXPECT_TRUE(h);
     w.step();
     EXPECT_FALSE(h);

@@ -161,6 +161,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     bool born_ = false;  // set when it may wake (see Scene::BuildScope)
+    double destroyAt_ = -1;  // game time of the earliest timed destruction asked for, or -1
 };
 
 }  // namespace canopy

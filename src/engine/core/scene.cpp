@@ -158,8 +158,11 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Vec3 e
 void Scene::destroy(GameObject& object, float delay) {
     if (!object.alive()) return;
     if (delay > 0) {
-        const double now = engine_ ? engine_->time.preciseNow() : 0;
-        timedDestroy_.push_back({Handle<GameObject>(&object), now + delay});
+        // A later request never postpones an earlier one.
+        const double at = (engine_ ? engine_->time.preciseNow() : 0) + delay;
+        if (object.destroyAt_ >= 0 && object.destroyAt_ <= at) return;
+        object.destroyAt_ = at;
+        timedDestroy_.push_back({Handle<GameObject>(&object), at});
         return;
     }
     if (object.destroyPending_) return;

@@ -1,0 +1,298 @@
+// The HUD bars and icons, touch buttons, level select, panels and the logo.
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "assets.hpp"
+#include "figure.hpp"
+
+namespace artgen {
+namespace {
+using namespace pal;
+
+void heart(Image& img, int x, int y, bool full) {
+  Color c = full ? r1 : k0, hi = full ? r3 : k1;
+  img.circle(x + 2.5, y + 2.5, 2.5, c);
+  img.circle(x + 6.5, y + 2.5, 2.5, c);
+  img.triangle(Pt{x, y + 3}, Pt{x + 8, y + 3}, Pt{x + 4, y + 7}, c);
+  img.set(x + 2, y + 1, hi);
+}
+
+void drop(Image& img, int x, int y, bool full) {
+  Color c = full ? u2 : k0, hi = full ? u3 : k1;
+  img.triangle(Pt{x + 3, y}, Pt{x + 1, y + 4}, Pt{x + 5, y + 4}, c);
+  img.circle(x + 3.5, y + 5, 2.6, c);
+  img.set(x + 2, y + 4, hi);
+}
+
+Image bar(int slots, int filled, bool hearts) {
+  const int step = hearts ? 10 : 8;
+  Image img(slots * step + 4, 12);
+  for (int i = 0; i < slots; ++i) {
+    if (hearts) heart(img, 2 + i * step, 2, i < filled);
+    else drop(img, 2 + i * step, 1, i < filled);
+  }
+  return finish(img);
+}
+
+// Icons for the touch buttons, drawn on a 48x48 grid, white on dark.
+void icon(Image& img, const std::string& kind) {
+  const Color w = k4;
+  if (kind == "left" || kind == "right" || kind == "jump" || kind == "down") {
+    std::array<Pt, 7> a = {Pt{-10, 0}, Pt{0, -10}, Pt{0, -4}, Pt{10, -4}, Pt{10, 4}, Pt{0, 4}, Pt{0, 10}};
+    std::vector<Pt> pts;
+    for (Pt p : a) {
+      Pt q = p;
+      if (kind == "right") q = Pt{-p.x, p.y};
+      if (kind == "jump") q = Pt{p.y, p.x};
+      if (kind == "down") q = Pt{p.y, -p.x};
+      pts.push_back(Pt{24 + q.x, 24 + q.y});
+    }
+    img.polygon(pts, w);
+  } else if (kind == "punch") {
+    img.rect(15, 17, 16, 13, w);  // fist
+    for (int k = 0; k < 4; ++k) img.vline(18 + k * 4, 18, 23, k2);
+    img.rect(29, 21, 5, 8, w);
+    img.rect(10, 20, 5, 8, w);  // wrist
+    img.line(6, 18, 10, 18, w);
+    img.line(4, 24, 9, 24, w);
+    img.line(6, 30, 10, 30, w);
+  } else if (kind == "arrow") {
+    for (int i = -13; i <= 13; ++i) img.rect(17 - (i * i) / 18, 24 + i, 2, 1, w);  // bow
+    img.line(17, 11, 17, 37, k3);
+    img.thickLine(Pt{12, 24}, Pt{36, 24}, 2, w);
+    img.triangle(Pt{34, 20}, Pt{40, 24}, Pt{34, 28}, w);
+  } else if (kind == "pause") {
+    img.rect(16, 13, 6, 22, w);
+    img.rect(26, 13, 6, 22, w);
+  }
+}
+
+Image touchButton(const std::string& kind, bool pressed) {
+  Image img(48, 48);
+  img.circle(24, 24, 23, rgb(20, 24, 30, 150));
+  img.circle(24, 24, 21, pressed ? rgb(80, 120, 90, 200) : rgb(40, 52, 60, 170));
+  Image glyph(48, 48);
+  icon(glyph, kind);
+  glyph = finish(glyph);
+  img.blit(glyph, 0, pressed ? 1 : 0);
+  // A light rim keeps the button visible on any background.
+  for (int a = 0; a < 360; a += 2) {
+    double r = a * kPi / 180;
+    img.set(iround(24 + 22 * fcos(r) - 0.5), iround(24 + 22 * fsin(r) - 0.5),
+            pressed ? g4 : rgb(220, 230, 220, 200));
+  }
+  return img;
+}
+
+Image plaque(int w, int h, Color face, Color edge, Color light) {
+  Image img(w, h);
+  img.rect(1, 1, w - 2, h - 2, edge);
+  img.rect(3, 3, w - 6, h - 6, face);
+  img.hline(3, w - 4, 3, light);
+  for (int y = 8; y < h - 4; y += 7) img.hline(4, w - 5, y, mix(face, edge, 0.4));  // wood grain
+  return img;
+}
+
+Image vines(Image img) {
+  const int w = img.width();
+  for (int x = 0; x < w; x += 3) {
+    int len = 2 + (x * 7) % 5;
+    img.vline(x, 0, len, x % 2 ? g1 : g2);
+  }
+  blob(img, 4, 3, 5, 4, g2, g1, g3);
+  blob(img, w - 5, 3, 5, 4, g2, g1, g3);
+  return img;
+}
+
+Image levelButton(int number, bool pressed) {
+  Image img = plaque(40, 40, pressed ? b2 : b3, b1, b4);
+  img = vines(img);
+  if (number > 0) {
+    std::string n = std::to_string(number);
+    int tw = textWidth(n, 3);
+    drawText(img, 20 - tw / 2 + 1, 14 + 1, n, b0, 3);
+    drawText(img, 20 - tw / 2, 14, n, k4, 3);
+  }
+  return finish(img);
+}
+
+Image lockCover() {
+  Image img(40, 40);
+  img.rect(1, 1, 38, 38, rgb(16, 18, 24, 170));
+  img.frame(12, 8, 16, 14, k2);  // shackle
+  img.frame(13, 9, 14, 13, k3);
+  img.rect(9, 17, 22, 16, y1);
+  img.hline(9, 30, 17, y2);
+  img.hline(9, 30, 32, y0);
+  img.rect(18, 22, 4, 4, ink);
+  img.rect(19, 25, 2, 4, ink);
+  return finish(img);
+}
+
+Image panel(bool complete) {
+  Image img = plaque(192, 128, complete ? b3 : b2, b0, b4);
+  img.rect(8, 8, 176, 112, complete ? b2 : b1);
+  img.frame(8, 8, 176, 112, b0);
+  if (complete) {
+    img.frame(5, 5, 182, 118, y1);
+    for (int k = 0; k < 3; ++k) {
+      int cx = 66 + k * 30, cy = k == 1 ? 22 : 26;
+      std::vector<Pt> star;
+      for (int p = 0; p < 10; ++p) {
+        double a = -kPi / 2 + p * kPi / 5, r = p % 2 ? 4.5 : 11;
+        star.push_back(Pt{iround(cx + r * fcos(a)), iround(cy + r * fsin(a))});
+      }
+      img.polygon(star, y1);
+      img.set(cx - 2, cy - 3, y3);
+    }
+  }
+  img = vines(img);
+  blob(img, 186, 120, 7, 6, g2, g1, g3);
+  blob(img, 6, 120, 7, 6, g2, g1, g3);
+  return finish(img);
+}
+
+// 5x7 capitals for the logo only.
+const std::map<char, std::array<uint8_t, 7>> kBig = {
+    {'C', {14, 17, 16, 16, 16, 17, 14}}, {'A', {14, 17, 17, 31, 17, 17, 17}}, {'N', {17, 25, 21, 19, 17, 17, 17}},
+    {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Y', {17, 17, 10, 4, 4, 4, 4}},
+};
+
+Image logo() {
+  const std::string word = "CANOPY";
+  const int s = 4, gw = 5 * s, gap = 5;
+  Image letters(int(word.size()) * (gw + gap) + 12, 7 * s + 24);
+  for (size_t i = 0; i < word.size(); ++i) {
+    const auto& g = kBig.at(word[i]);
+    int ox = 6 + int(i) * (gw + gap), oy = 14 + (i % 2 ? 2 : 0);
+    for (int row = 0; row < 7; ++row)
+      for (int col = 0; col < 5; ++col)
+        if (g[size_t(row)] & (16 >> col))
+          for (int y = 0; y < s; ++y)
+            letters.hline(ox + col * s, ox + col * s + s - 1, oy + row * s + y, row < 3 ? y2 : (row < 5 ? y1 : o1));
+  }
+  Image img(letters.width() + 4, letters.height() + 4);
+  Image shadow = letters;
+  shadow.replace(y2, b0);
+  shadow.replace(y1, b0);
+  shadow.replace(o1, b0);
+  img.blit(shadow, 2, 3);
+  img.blit(letters, 0, 0);
+  // Leaves sprouting over the letters.
+  for (size_t i = 0; i < word.size(); i += 2) {
+    int cx = 6 + int(i) * (gw + gap) + gw / 2;
+    img.polygon({{cx, 15}, {cx - 9, 6}, {cx - 2, 8}}, g2);
+    img.polygon({{cx, 15}, {cx + 8, 4}, {cx + 2, 9}}, g3);
+    img.line(cx, 15, cx - 7, 7, g1);
+  }
+  img.outline(ink);
+  img.outline(rgb(255, 250, 230));
+  return img;
+}
+
+Image enemyBar(bool fill, int w) {
+  Image img(w, fill ? 2 : 4);
+  if (fill) {
+    img.rect(0, 0, w, 2, r2);
+    img.hline(0, w - 1, 0, r3);
+  } else {
+    img.rect(0, 0, w, 4, ink);
+    img.rect(1, 1, w - 2, 2, r0);
+  }
+  return img;
+}
+
+// Keyboard key caps for tutorial signs in the levels.
+Image keyCap(const std::string& label, int w, int arrow) {
+  Image img(w, 16);
+  img.rect(0, 0, w, 15, k1);
+  img.rect(1, 1, w - 2, 11, k3);
+  img.hline(1, w - 2, 1, k4);
+  img.hline(1, w - 2, 13, k2);
+  const Color c = k0;
+  const int cx = w / 2, cy = 6;
+  if (arrow == 1 || arrow == 2) {  // left / right
+    int d = arrow == 1 ? -1 : 1;
+    img.hline(cx - 3, cx + 3, cy, c);
+    img.line(cx + 3 * d, cy, cx + d, cy - 2, c);
+    img.line(cx + 3 * d, cy, cx + d, cy + 2, c);
+  } else if (arrow == 3 || arrow == 4) {  // up / down
+    int d = arrow == 3 ? -1 : 1;
+    img.vline(cx, cy - 3, cy + 3, c);
+    img.line(cx, cy + 3 * d, cx - 2, cy + d, c);
+    img.line(cx, cy + 3 * d, cx + 2, cy + d, c);
+  } else {
+    drawText(img, cx - textWidth(label) / 2, 4, label, c);
+  }
+  return finish(img);
+}
+
+Image upgrade(bool life, int level) {
+  Image img(24, 24);
+  img.circle(12, 12, 11, y0);
+  img.circle(12, 12, 9.5, life ? y2 : u3);
+  if (life) heart(img, 8, 9, true);
+  else drop(img, 9, 7, true);
+  img.rect(16, 2, 6, 2, y2);  // the plus of an upgrade
+  img.rect(18, 0, 2, 6, y2);
+  for (int k = 0; k < level; ++k) img.rect(7 + k * 4, 20, 2, 2, k4);  // which of the three it is
+  return finish(img);
+}
+
+}  // namespace
+
+void makeUi(Output& out) {
+  Sheet& s = out.sheet("ui");
+  for (int i = 0; i <= 6; ++i) s.add("life_" + std::to_string(i), bar(6, i, true), 0.0, 1.0);
+  for (int i = 0; i <= 8; ++i) s.add("mana_" + std::to_string(i), bar(8, i, false), 0.0, 1.0);
+  s.add("axe_icon", makeAxeIcon());
+  s.add("coin_icon", makeCoinIcon());
+  for (int k = 1; k <= 3; ++k) s.add("upgrade_life_" + std::to_string(k), upgrade(true, k));
+  for (int k = 1; k <= 3; ++k) s.add("upgrade_mana_" + std::to_string(k), upgrade(false, k));
+  s.add("key_left", keyCap("", 16, 1));
+  s.add("key_right", keyCap("", 16, 2));
+  s.add("key_up", keyCap("", 16, 3));
+  s.add("key_down", keyCap("", 16, 4));
+  s.add("key_space", keyCap("space", 40, 0));
+  s.add("key_ctrl", keyCap("ctrl", 24, 0));
+  for (const char* b : {"left", "right", "jump", "punch", "arrow", "down", "pause"}) {
+    s.add(std::string("button_") + b, touchButton(b, false));
+    s.add(std::string("button_") + b + "_pressed", touchButton(b, true));
+  }
+  s.add("level_button", levelButton(0, false));
+  s.add("level_button_pressed", levelButton(0, true));
+  s.add("level_lock", lockCover());
+  for (int i = 1; i <= 11; ++i) s.add("level_" + std::to_string(i), levelButton(i, false));
+  s.add("enemy_bar_back", enemyBar(false, 18));
+  s.add("enemy_bar_fill", enemyBar(true, 16), 0.0, 0.5);
+  s.add("boss_bar_back", enemyBar(false, 98));
+  s.add("boss_bar_fill", enemyBar(true, 96), 0.0, 0.5);
+  s.add("panel_pause", panel(false));
+  s.add("panel_complete", panel(true));
+  {  // the small board behind a tip text
+    Image tip = plaque(128, 40, b3, b0, b4);
+    tip.rect(5, 5, 118, 30, b2);
+    s.add("panel_tip", finish(vines(tip)));
+  }
+  s.add("logo", logo());
+  // The closing fade of the win screen: a dark veil, stretched over the screen.
+  for (int i = 0; i < 6; ++i) {
+    Image f(16, 16);
+    f.rect(0, 0, 16, 16, rgb(10, 20, 16, 255 * i / 5));
+    s.add("fade_" + std::to_string(i), f);
+  }
+  Animator w;
+  w.boolParam("Fadeu");
+  w.clip("Clear", {s.ref("fade_0")}, 1, true);
+  w.clip("FadeIn", s.refs("fade", 6), 6, false);
+  w.clip("Dark", {s.ref("fade_5")}, 1, true);
+  w.state("Clear", "Clear");
+  w.state("FadeIn", "FadeIn");
+  w.state("Dark", "Dark");
+  w.transition("Clear", "FadeIn", Json::array({Animator::is("Fadeu", true)}));
+  w.transition("FadeIn", "Dark", Json(), 1.0);
+  out.animators["winner"] = w;
+}
+
+}  // namespace artgen
