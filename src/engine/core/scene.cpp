@@ -271,8 +271,9 @@ void Scene::compact() {
 }
 
 void Scene::clear(bool keepPersistent) {
-    for (auto& o : objects_)
-        if (o->alive() && !o->parent() && !(keepPersistent && o->persistent_)) destroyNow(*o);
+    // Handlers of the objects going may create others: work on a snapshot.
+    for (GameObject* o : roots())
+        if (o->alive() && !(keepPersistent && o->persistent_)) destroyNow(*o);
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
     timedDestroy_.clear();
