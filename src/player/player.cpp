@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/physics/layers.h"
 #include "engine/render/renderer.h"
 #include "game/sound_manager.h"
 #include "player/camera.h"
@@ -17,6 +18,8 @@ void Player::start() {
     rb2d = gameObject().getComponent<Rigidbody>();
     anim = gameObject().getComponent<Animator>();
     facingRight = true;
+    const int ground = PhysicsLayers::index("Ground");
+    groundMask_ = LayerMask::layer(ground);  // no such layer: a probe that finds nothing
     GameObject* view = scene().find("Main Camera");
     cameraScript = view ? view->getComponent<Camera>() : nullptr;
     AtualizaLifeUpdate();
@@ -29,7 +32,7 @@ void Player::update() {
 
     // 1. The ground probe: a fixed rectangle under the feet.
     grounded = PhysicsWorld::of(engine()).overlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f},
-                                                       LayerMask::named({"Ground"})) != nullptr;
+                                                       groundMask_) != nullptr;
     // 2. Movement with the command of the frames before.
     MovePlayer(speed);
     // 3. Arrow keys: every press and every release overwrites the command.

@@ -113,6 +113,8 @@ private:
     Routine DamageEffect();
     void ReloadLevel();
     float gameTime() const;
+
+    LayerMask groundMask_;  // the "Ground" layer, looked up once
 };
 
 }  // namespace canopy::game
