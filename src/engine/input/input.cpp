@@ -36,6 +36,49 @@ InputBindings InputBindings::defaults() {
     return b;
 }
 
+InputRemap InputRemap::defaults() {
+    InputRemap r;
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::LeftControl, Key::CapsLock, Key::W, Key::E})
+        r.keys[k] = k;
+    for (int b : {0, 1, 2, 4, 5}) r.buttons[b] = b;
+    return r;
+}
+
+namespace {
+// Every game key or button whose entry names `physical`; `physical` itself
+// when no entry names it and it is not a remapped game key; else nothing.
+template <class K>
+std::vector<K> remapped(const std::map<K, K>& table, K physical) {
+    std::vector<K> out;
+    for (const auto& [game, phys] : table)
+        if (phys == physical) out.push_back(game);
+    if (out.empty() && !table.contains(physical)) out.push_back(physical);
+    return out;
+}
+}  // namespace
+
+void Input::queueDevice(const InputEvent& e) {
+    switch (e.type) {
+        case InputEvent::Type::KeyDown:
+        case InputEvent::Type::KeyUp:
+            for (Key k : remapped(remap_.keys, e.key)) {
+                InputEvent m = e;
+                m.key = k;
+                queue(m);
+            }
+            return;
+        case InputEvent::Type::ButtonDown:
+        case InputEvent::Type::ButtonUp:
+            for (int b : remapped(remap_.buttons, e.button)) {
+                InputEvent m = e;
+                m.button = b;
+                queue(m);
+            }
+            return;
+        default: queue(e); return;
+    }
+}
+
 void Input::beginFrame() {
     down_.fill(false);
     up_.fill(false);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -64,11 +65,24 @@ struct InputBindings {
     static InputBindings defaults();
 };
 
+// The player's remapping of the physical keyboard and joystick. Each entry
+// names, for a key or button the game reads, the physical one that presses
+// it. A physical key that no entry names passes through as itself, unless it
+// is itself a remapped game key (then it does nothing). Only device events
+// are remapped: input scripts and tests already speak in the game's keys.
+struct InputRemap {
+    std::map<Key, Key> keys;       // game key -> physical key
+    std::map<int, int> buttons;    // game joystick button -> physical button
+    static InputRemap defaults();  // the game's own keys, each to itself
+};
+
 class Input {
 public:
     Input() : bindings_(InputBindings::defaults()) {}
 
     void queue(const InputEvent& e) { queued_.push_back(e); }
+    // An event from a physical device, remapped first (see InputRemap).
+    void queueDevice(const InputEvent& e);
     // Makes the queued events this frame's edges (called by the engine).
     void beginFrame();
 
@@ -92,6 +106,8 @@ public:
 
     InputBindings& bindings() { return bindings_; }
     const InputBindings& bindings() const { return bindings_; }
+    void setRemap(InputRemap remap) { remap_ = std::move(remap); }
+    const InputRemap& remap() const { return remap_; }
 
     // Forgets everything held (the window lost focus).
     void releaseAll();
@@ -109,6 +125,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<InputEvent> queued_;
     InputBindings bindings_;
+    InputRemap remap_ = InputRemap::defaults();
 };
 
 }  // namespace canopy

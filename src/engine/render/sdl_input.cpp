@@ -70,7 +70,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             if (e.key.repeat) return;
             ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             ev.key = keyFromScancode(e.key.keysym.scancode);
-            if (ev.key != Key::None) input.queue(ev);
+            if (ev.key != Key::None) input.queueDevice(ev);
             return;
         case SDL_CONTROLLERDEVICEADDED:
             if (!controller_) openFirstController();
@@ -90,7 +90,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             ev.button = buttonNumber(e.cbutton.button);
             if (ev.button < 0) return;
             ev.type = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp;
-            input.queue(ev);
+            input.queueDevice(ev);
             return;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.which != controllerId_) return;

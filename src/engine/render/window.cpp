@@ -2,17 +2,33 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/presentation.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sdl_input.h"
+#include "engine/render/sdl_pointer.h"
 #include "engine/runner/input_script.h"
 #include "engine/runner/options.h"
 
 namespace canopy {
 
-int runWindowed(Engine& engine, const RunOptions& /*options*/, const InputScript* script) {
+namespace {
+
+// The display's refresh rate, for pacing frames when vsync is not available.
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+}  // namespace
+
+int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         std::cerr << "canopy: cannot start the video system: " << SDL_GetError() << "\n";
         return 1;
@@ -24,12 +40,27 @@ int runWindowed(Engine& engine, const RunOptions& /*options*/, const InputScript
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        std::cerr << "canopy: cannot draw into the window: " << SDL_GetError() << "\n";
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+
+    if (!engine.subsystem<Renderer>()) addPresentation(engine, options);
+    Renderer* renderer = engine.subsystem<Renderer>();
+    renderer->attach(sdlRenderer);
 
     SdlInput input;
-    Uint64 last = SDL_GetPerformanceCounter();
+    SdlPointer pointer;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
     std::uint64_t frameIndex = 0;
     bool running = true;
     while (running && !engine.quitRequested()) {
@@ -41,22 +72,26 @@ int runWindowed(Engine& engine, const RunOptions& /*options*/, const InputScript
                 SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             input.handle(e, engine.input);
+            pointer.handle(e, engine.input, window, sdlRenderer);
         }
         if (script) script->feed(frameIndex, engine.input);
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>((now - last) / frequency);
         last = now;
+        // One game frame per displayed frame; the fixed physics step inside
+        // the engine keeps the simulation the same at 60, 120 or 144 Hz.
         engine.frame(dt);
         ++frameIndex;
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 24, 40, 32, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        } else {
-            SDL_Delay(16);
+        SDL_RenderPresent(sdlRenderer);
+        if (!vsync) {
+            const double frameSeconds = 1.0 / refreshRate(window);
+            const double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
         }
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
+    // Textures go before the renderer they belong to.
+    renderer->attach(nullptr);
+    SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -1,0 +1,67 @@
+// Drawing cost of a busy screen: 2,000 alpha-blended 32x32 sprites from one
+// atlas, software renderer, 1280x720. flip: half of them mirrored; tint: all
+// drawn at 90% opacity (the software renderer's slow modulated blend).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+namespace canopy {
+namespace {
+
+std::filesystem::path makeAtlas() {
+    const auto dir = std::filesystem::temp_directory_path() / "canopy-render-bench";
+    std::filesystem::create_directories(dir / "sprites");
+    // 8x8 frames of 32x32 with soft, half-transparent edges.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int fx = x % 32, fy = y % 32;
+            const bool edge = fx < 4 || fx > 27 || fy < 4 || fy > 27;
+            const Uint32 a = edge ? 0x80u : 0xFFu;
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = (a << 24) | ((x * 3) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | 0x40;
+        }
+    IMG_SavePNG(s, (dir / "sprites" / "atlas.png").string().c_str());
+    SDL_FreeSurface(s);
+    std::ofstream json(dir / "sprites" / "atlas.json");
+    json << R"({"image": "atlas.png", "pixelsPerUnit": 64, "frames": {)";
+    for (int i = 0; i < 64; ++i)
+        json << (i ? "," : "") << "\"f" << i << "\": {\"rect\": [" << (i % 8) * 32 << ", " << (i / 8) * 32 << ", 32, 32]}";
+    json << "}}";
+    return dir;
+}
+
+void BM_TwoThousandSprites(benchmark::State& state) {
+    const auto dir = makeAtlas();
+    EngineConfig config;
+    config.assetsDir = dir;
+    Engine engine(config);
+    auto& renderer = engine.addSubsystem<Renderer>();
+    renderer.setDrawEveryFrame(true);
+    engine.scene.createObject("Main Camera");
+    // Spread over the view (20 x 11.25 units) and a little beyond, so some are culled.
+    for (int i = 0; i < 2000; ++i) {
+        GameObject& o = engine.scene.createObject("S");
+        o.transform.setPosition({engine.random.range(-11.0f, 11.0f), engine.random.range(-6.0f, 6.0f), 0});
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.sprite = engine.assets.get<Sprite>("sprites/atlas.json#f" + std::to_string(i % 64));
+        r.color = {1, 1, 1, state.range(1) ? 0.9f : 1.0f};
+        r.flipX = (i % 2) && state.range(0);
+        r.sortingOrder = i % 4;
+    }
+    for (auto _ : state) engine.frame(1.0f / 60.0f);
+    state.counters["drawn"] = renderer.stats().sprites;
+    state.counters["culled"] = renderer.stats().culled;
+    state.counters["calls"] = renderer.stats().drawCalls;
+}
+BENCHMARK(BM_TwoThousandSprites)->ArgNames({"flip", "tint"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace canopy

@@ -1,0 +1,278 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/render/sprite.h"
+
+namespace canopy {
+
+using Type = AnimatorController::ParamType;
+
+namespace {
+const char* typeWord(Type t) {
+    switch (t) {
+        case Type::Bool: return "bool";
+        case Type::Float: return "float";
+        case Type::Int: return "int";
+        case Type::Trigger: return "trigger";
+    }
+    return "?";
+}
+}  // namespace
+
+void Animator::warnOnce(const std::string& key, const std::string& text) const {
+    if (!warned_.insert(key).second) return;
+    logWarning("animator on " + gameObject().name + (controller ? " (" + controller->path + ")" : "") + ": " + text);
+}
+
+void Animator::syncController() {
+    if (built_ == controller) return;
+    built_ = controller;
+    values_.clear();
+    if (controller)
+        for (const auto& p : controller->parameters) values_.push_back(p.type == Type::Trigger ? 0 : p.defaultValue);
+    state_ = -1;
+    needsEntry_ = true;
+}
+
+int Animator::param(std::string_view name, Type type, bool forWrite) const {
+    const_cast<Animator*>(this)->syncController();
+    if (!controller) {
+        if (forWrite) warnOnce("no controller", "no animator file is set");
+        return -1;
+    }
+    const int i = controller->parameterIndex(name);
+    if (i < 0) {
+        warnOnce("param " + std::string(name), "no parameter \"" + std::string(name) + "\"");
+        return -1;
+    }
+    const Type actual = controller->parameters[static_cast<size_t>(i)].type;
+    if (actual != type) {
+        warnOnce("type " + std::string(name), "parameter \"" + std::string(name) + "\" is a " + typeWord(actual) +
+                                                   ", not a " + typeWord(type));
+        return -1;
+    }
+    return i;
+}
+
+void Animator::setBool(std::string_view n, bool v) {
+    if (int i = param(n, Type::Bool, true); i >= 0) values_[static_cast<size_t>(i)] = v ? 1 : 0;
+}
+void Animator::setFloat(std::string_view n, float v) {
+    if (int i = param(n, Type::Float, true); i >= 0) values_[static_cast<size_t>(i)] = v;
+}
+void Animator::setInteger(std::string_view n, int v) {
+    if (int i = param(n, Type::Int, true); i >= 0) values_[static_cast<size_t>(i)] = v;
+}
+void Animator::setTrigger(std::string_view n) {
+    if (int i = param(n, Type::Trigger, true); i >= 0) values_[static_cast<size_t>(i)] = 1;
+}
+void Animator::resetTrigger(std::string_view n) {
+    if (int i = param(n, Type::Trigger, true); i >= 0) values_[static_cast<size_t>(i)] = 0;
+}
+bool Animator::getBool(std::string_view n) const {
+    const int i = param(n, Type::Bool, false);
+    return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+float Animator::getFloat(std::string_view n) const {
+    const int i = param(n, Type::Float, false);
+    return i >= 0 ? static_cast<float>(values_[static_cast<size_t>(i)]) : 0.0f;
+}
+int Animator::getInteger(std::string_view n) const {
+    const int i = param(n, Type::Int, false);
+    return i >= 0 ? static_cast<int>(values_[static_cast<size_t>(i)]) : 0;
+}
+bool Animator::isTriggerSet(std::string_view n) const {
+    const int i = param(n, Type::Trigger, false);
+    return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+
+std::string_view Animator::currentState() const {
+    if (!controller || built_ != controller || state_ < 0) return {};
+    return controller->states[static_cast<size_t>(state_)].name;
+}
+
+float Animator::normalizedTime() const {
+    if (currentState().empty()) return 0;
+    const auto& clip = controller->clips[static_cast<size_t>(controller->states[static_cast<size_t>(state_)].clip)];
+    return clip.length() > 0 ? static_cast<float>(stateTime_ / clip.length()) : 0.0f;
+}
+
+int Animator::currentFrame() const {
+    if (currentState().empty() || shownFrame_ < 0) return 0;
+    const auto& clip = controller->clips[static_cast<size_t>(controller->states[static_cast<size_t>(state_)].clip)];
+    const auto n = static_cast<long long>(clip.frames.size());
+    return static_cast<int>(clip.loop ? shownFrame_ % n : std::min(shownFrame_, n - 1));
+}
+
+void Animator::play(std::string_view name) {
+    syncController();
+    const int s = controller ? controller->stateIndex(name) : -1;
+    if (s < 0) {
+        warnOnce("state " + std::string(name), "no state \"" + std::string(name) + "\"");
+        return;
+    }
+    needsEntry_ = false;
+    enter(s);
+}
+
+void Animator::onLiveChanged(bool live) {
+    // Switched back on, the machine starts over from its entry state; the
+    // parameters keep their values.
+    if (!live) needsEntry_ = true;
+}
+
+void Animator::enter(int s) {
+    state_ = s;
+    stateTime_ = 0;
+    shownFrame_ = -1;
+    showUpTo(0);
+}
+
+// Shows the clip up to frame `frame` (counted from the state's start) and
+// fires the events of every frame reached on the way; false when an event
+// switched this animator off or changed its state.
+bool Animator::showUpTo(long long frame) {
+    const auto& clip = controller->clips[static_cast<size_t>(controller->states[static_cast<size_t>(state_)].clip)];
+    const auto n = static_cast<long long>(clip.frames.size());
+    if (!clip.loop) frame = std::min(frame, n - 1);
+    if (frame <= shownFrame_) return true;
+    long long from = shownFrame_ + 1;
+    // After a long stall a looping clip fires one round of events, not hundreds.
+    if (clip.loop && frame - from >= n) from = frame - n + 1;
+    shownFrame_ = frame;
+    if (auto* renderer = gameObject().getComponent<SpriteRenderer>())
+        renderer->sprite = clip.frames[static_cast<size_t>(clip.loop ? frame % n : frame)];
+    // An event that restarts a state whose first frame fires it again would
+    // never end; a few levels of nesting are plenty for real files.
+    if (eventDepth_ >= 4) {
+        warnOnce("nesting", "frame events keep restarting states; the innermost were skipped");
+        return true;
+    }
+    const int state = state_;
+    const Handle<Animator> self(this);
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(eventDepth_);
+    for (long long f = from; f <= frame; ++f) {
+        const int inClip = static_cast<int>(f % n);
+        for (const auto& e : clip.events) {
+            if (e.frame != inClip) continue;
+            if (!runEvent(e)) return false;
+            if (!self || !isActiveAndEnabled() || state_ != state || shownFrame_ != frame) return false;
+        }
+    }
+    return true;
+}
+
+bool Animator::runEvent(const Controller::Event& e) {
+    using Kind = Controller::Event::Kind;
+    GameObject& self = gameObject();
+    if (e.kind == Kind::Call) {
+        std::vector<Handle<Behaviour>> targets;
+        for (const auto& c : self.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+        bool found = false;
+        for (const auto& h : targets) {
+            Behaviour* b = h.get();
+            const TypeInfo* type = b ? TypeRegistry::instance().of(*b) : nullptr;
+            const MethodInfo* method = type ? type->method(e.target) : nullptr;
+            if (!method) continue;
+            found = true;
+            try {
+                method->call(*b, e.argument);
+            } catch (const std::exception& ex) {
+                logError("animation event " + e.target + " on " + self.name + " failed: " + ex.what());
+            }
+        }
+        if (!found) warnOnce("call " + e.target, "no behaviour has the entry point \"" + e.target + "\"");
+        return true;
+    }
+    GameObject* target = e.target.empty() ? &self : self.findChild(e.target);
+    if (!target) {
+        warnOnce("child " + e.target, "no child object \"" + e.target + "\"");
+        return true;
+    }
+    if (e.kind == Kind::Activate || e.kind == Kind::Deactivate) {
+        target->setActive(e.kind == Kind::Activate);
+        return true;
+    }
+    // Colliders belong to the physics module; any component whose class name
+    // ends in "Collider" is one.
+    std::vector<Handle<Component>> colliders;
+    for (const auto& c : target->components()) {
+        const TypeInfo* type = TypeRegistry::instance().of(*c);
+        if (type && type->name.ends_with("Collider")) colliders.emplace_back(c.get());
+    }
+    if (colliders.empty()) warnOnce("collider " + e.target, "no collider on \"" + target->name + "\"");
+    for (const auto& h : colliders)
+        if (Component* c = h.get()) c->setEnabled(e.enabled);
+    return true;
+}
+
+bool Animator::holds(const Controller::Transition& t) const {
+    using Op = Controller::Condition::Op;
+    if (t.exitTime && normalizedTime() < *t.exitTime) return false;
+    for (const auto& c : t.when) {
+        const double v = values_[static_cast<size_t>(c.param)];
+        bool ok = false;
+        switch (c.op) {
+            case Op::Trigger: ok = v != 0; break;
+            case Op::Is: ok = (v != 0) == (c.value != 0); break;
+            case Op::Greater: ok = v > c.value; break;
+            case Op::Less: ok = v < c.value; break;
+            case Op::Equals: ok = v == c.value; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// "Any" transitions first, then the current state's, in file order. An "Any"
+// transition into the current state fires only on a trigger, so a held bool
+// does not restart the state every frame.
+const AnimatorController::Transition* Animator::pick() const {
+    for (const auto& t : controller->transitions)
+        if (t.from == Controller::Transition::kAny && (t.to != state_ || t.hasTrigger()) && holds(t)) return &t;
+    for (const auto& t : controller->transitions)
+        if (t.from == state_ && holds(t)) return &t;
+    return nullptr;
+}
+
+void Animator::advance(float dt) {
+    syncController();
+    if (!controller || !isActiveAndEnabled()) return;
+    if (needsEntry_) {
+        needsEntry_ = false;
+        enter(controller->entry);
+    } else if (state_ >= 0) {
+        const auto& st = controller->states[static_cast<size_t>(state_)];
+        const auto& clip = controller->clips[static_cast<size_t>(st.clip)];
+        stateTime_ += static_cast<double>(dt) * std::max(speed, 0.0f) * st.speed;
+        if (!showUpTo(static_cast<long long>(std::floor(stateTime_ * clip.fps + 1e-6)))) return;
+    }
+    if (!isActiveAndEnabled() || state_ < 0) return;
+    if (const auto* t = pick()) {
+        for (const auto& c : t->when)
+            if (c.op == Controller::Condition::Op::Trigger) values_[static_cast<size_t>(c.param)] = 0;
+        enter(t->to);
+    }
+}
+
+void Animation::afterUpdate(Engine& engine) {
+    std::vector<Handle<Animator>> animators;
+    for (Animator* a : engine.scene.findObjectsOfType<Animator>()) animators.emplace_back(a);
+    const float dt = engine.time.delta();
+    for (const auto& h : animators)
+        if (Animator* a = h.get()) a->advance(dt);
+}
+
+CANOPY_REFLECT(Animator) { t.field("controller", &Animator::controller).field("speed", &Animator::speed); }
+
+}  // namespace canopy

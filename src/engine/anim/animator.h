@@ -1,0 +1,83 @@
+#pragma once
+// The animator: a state machine over an animator file's states, driven by
+// named parameters. Each frame (after per-frame steps and routines) the
+// Animation module advances every live animator: the current clip moves on
+// by the scaled frame time, shows its frame on the object's sprite renderer
+// and fires the frame events it reaches, then at most one transition fires.
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/core/component.h"
+#include "engine/core/subsystem.h"
+
+namespace canopy {
+
+class Animator : public Component {
+public:
+    std::shared_ptr<const AnimatorController> controller;
+    float speed = 1.0f;  // playback rate of every state
+
+    Animator() = default;
+    // A copy starts afresh from the entry state with default parameters.
+    Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+
+    // Parameters by name. An unknown name or a value of the wrong kind is
+    // reported once per name and otherwise ignored; getters then give 0/false.
+    void setBool(std::string_view name, bool value);
+    void setFloat(std::string_view name, float value);
+    void setInteger(std::string_view name, int value);
+    // A trigger stays set until a transition that tests it fires.
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    bool getBool(std::string_view name) const;
+    float getFloat(std::string_view name) const;
+    int getInteger(std::string_view name) const;
+    bool isTriggerSet(std::string_view name) const;
+
+    // The current state's name; empty until the first animation step.
+    std::string_view currentState() const;
+    bool isInState(std::string_view name) const { return currentState() == name; }
+    // Time in the current state in clip lengths (1 = the clip played once).
+    float normalizedTime() const;
+    // The frame of the current clip on show.
+    int currentFrame() const;
+    // Jumps to a state at once, restarting its clip.
+    void play(std::string_view state);
+
+    // One animation step of `dt` seconds of game time (the Animation module's job).
+    void advance(float dt);
+
+    void onLiveChanged(bool live) override;
+
+private:
+    using Controller = AnimatorController;
+    int param(std::string_view name, Controller::ParamType type, bool forWrite) const;
+    void syncController();
+    void enter(int state);
+    bool showUpTo(long long frame);
+    bool runEvent(const Controller::Event& e);
+    bool holds(const Controller::Transition& t) const;
+    const Controller::Transition* pick() const;
+    void warnOnce(const std::string& key, const std::string& text) const;
+
+    std::shared_ptr<const AnimatorController> built_;  // what values_ were made for
+    std::vector<double> values_;
+    int state_ = -1;
+    double stateTime_ = 0;     // seconds in the state, times the speeds
+    long long shownFrame_ = -1;  // frames counted from the state's start
+    bool needsEntry_ = true;
+    int eventDepth_ = 0;  // events that re-enter states, nested
+    mutable std::set<std::string, std::less<>> warned_;
+};
+
+// Advances every live animator of the scene once per frame.
+class Animation : public Subsystem {
+public:
+    void afterUpdate(Engine& engine) override;
+};
+
+}  // namespace canopy

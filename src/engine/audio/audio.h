@@ -1,0 +1,131 @@
+#pragma once
+// Sound: audio channels (components that play one clip at a time) and the
+// audio module that mixes them. Two backends: SDL_mixer on a real device,
+// and a silent one (headless runs, or no audio device) that keeps a record
+// of every play so that tests can see what would have sounded.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/subsystem.h"
+
+namespace canopy {
+
+enum class AudioKind { Effects = 0, Music = 1 };
+
+// Written "effects" or "music" in scene files (0 and 1 are read too).
+template <>
+struct FieldTraits<AudioKind> {
+    static const char* typeName() { return "audio kind"; }
+    static Json toJson(AudioKind k) { return k == AudioKind::Music ? "music" : "effects"; }
+    static void fromJson(AudioKind& k, const Json& j, FieldContext&);
+};
+
+// An audio source on a scene object. It holds one current clip; play()
+// starts that clip from its beginning and cuts whatever this channel was
+// playing, even the same clip. A channel without a usable clip stays silent
+// and says so once in the log; nothing here ever throws into game code.
+class AudioChannel : public Component {
+public:
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1.0f;  // 0 to 1, times the effects or music volume
+    bool loop = false;
+    bool playOnStart = false;  // play when the channel first becomes live
+    AudioKind kind = AudioKind::Effects;
+
+    AudioChannel() = default;
+    AudioChannel(const AudioChannel& other);
+
+    void play();
+    void stop();
+    bool isPlaying() const;
+
+    void onAttached() override { attached_ = true; }
+    void onLiveChanged(bool live) override;
+    void onDestroyed() override;
+
+private:
+    void warnOnce(const std::string& why);
+    bool isAttached() const { return attached_; }
+    bool attached_ = false;
+    bool warned_ = false;
+    bool startedOnce_ = false;
+};
+
+// What the silent backend heard.
+struct PlayRecord {
+    std::string clip;               // the clip's path
+    Handle<AudioChannel> channel;
+    std::string object;             // the channel's object name
+    AudioKind kind = AudioKind::Effects;
+    double time = 0;                // game time of the play
+    std::uint64_t frame = 0;
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual const char* name() const = 0;
+    // Starts `clip` on `channel`, cutting what it played; volume already scaled.
+    virtual void play(const AudioChannel& channel, const std::shared_ptr<const AudioClip>& clip, float volume,
+                      bool loop) = 0;
+    virtual void stop(const AudioChannel& channel) = 0;
+    virtual bool isPlaying(const AudioChannel& channel) const = 0;
+    virtual void setVolume(const AudioChannel& channel, float volume) = 0;
+    // The channel is gone: stop it and forget it.
+    virtual void release(const AudioChannel& channel) = 0;
+    virtual int playingCount() const = 0;
+};
+
+class Audio : public Subsystem {
+public:
+    enum class Mode {
+        Auto,    // silent when the engine is headless, else the device (silent if none)
+        Silent,
+        Device,  // the device, silent if none
+    };
+    explicit Audio(Engine& engine, Mode mode = Mode::Auto);
+    ~Audio() override;
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    bool silent() const { return silent_; }
+    const char* backendName() const { return backend_->name(); }
+
+    void setVolumes(float effects, float music);
+    float volume(AudioKind kind) const { return kind == AudioKind::Music ? musicVolume_ : effectsVolume_; }
+
+    // Every play the silent backend heard, oldest first (the latest few
+    // thousand); always empty with a real device.
+    const std::deque<PlayRecord>& plays() const { return plays_; }
+    void clearPlays() { plays_.clear(); }
+    int playingCount() const { return backend_->playingCount(); }
+
+    // For AudioChannel.
+    void play(AudioChannel& channel);
+    void stop(const AudioChannel& channel) { backend_->stop(channel); }
+    bool isPlaying(const AudioChannel& channel) const { return backend_->isPlaying(channel); }
+    void release(const AudioChannel& channel) { backend_->release(channel); }
+
+private:
+    float scaled(const AudioChannel& channel) const;
+
+    Engine& engine_;
+    std::unique_ptr<AudioBackend> backend_;
+    bool silent_ = true;
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    std::deque<PlayRecord> plays_;
+    // Active channels, to re-apply volumes when the settings change.
+    std::vector<Handle<AudioChannel>> active_;
+};
+
+// The backends; the device one returns nullptr (and says why) when there is no device.
+std::unique_ptr<AudioBackend> makeSilentBackend(const Engine& engine);
+std::unique_ptr<AudioBackend> makeMixerBackend(std::string& whyNot);
+
+}  // namespace canopy

@@ -1,0 +1,50 @@
+// The silent backend: no device, only the bookkeeping of what would sound,
+// timed on the real-time clock as a device would be.
+#include <unordered_map>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+
+namespace canopy {
+namespace {
+
+class SilentBackend final : public AudioBackend {
+public:
+    explicit SilentBackend(const Engine& engine) : engine_(engine) {}
+
+    const char* name() const override { return "silent"; }
+
+    void play(const AudioChannel& channel, const std::shared_ptr<const AudioClip>& clip, float, bool loop) override {
+        sounding_[&channel] = {engine_.time.unscaledTime, clip->length, loop};
+    }
+    void stop(const AudioChannel& channel) override { sounding_.erase(&channel); }
+    void release(const AudioChannel& channel) override { sounding_.erase(&channel); }
+    void setVolume(const AudioChannel&, float) override {}
+
+    bool isPlaying(const AudioChannel& channel) const override {
+        auto it = sounding_.find(&channel);
+        return it != sounding_.end() && playing(it->second);
+    }
+    int playingCount() const override {
+        int n = 0;
+        for (const auto& [channel, s] : sounding_) n += playing(s) ? 1 : 0;
+        return n;
+    }
+
+private:
+    struct Sounding {
+        double start = 0;
+        float length = 0;
+        bool loop = false;
+    };
+    bool playing(const Sounding& s) const { return s.loop || engine_.time.unscaledTime < s.start + s.length; }
+
+    const Engine& engine_;
+    std::unordered_map<const AudioChannel*, Sounding> sounding_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeSilentBackend(const Engine& engine) { return std::make_unique<SilentBackend>(engine); }
+
+}  // namespace canopy

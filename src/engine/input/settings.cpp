@@ -1,0 +1,198 @@
+#include "engine/input/settings.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+
+namespace canopy {
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void bad(const std::string& why) { throw std::runtime_error(why); }
+
+// Names from a file are quoted back in messages; keep them short.
+std::string quoted(const std::string& s) {
+    std::string out(1, '"');
+    out.append(s, 0, 40);
+    out.append(s.size() > 40 ? "...\"" : "\"");
+    return out;
+}
+
+Key keyOf(const Json& j, const std::string& where) {
+    if (!j.is_string()) bad(where + " must be a key name such as \"Space\"");
+    const auto k = keyFromName(j.get<std::string>());
+    if (!k) bad(where + ": unknown key " + quoted(j.get<std::string>()));
+    return *k;
+}
+
+int buttonOf(const Json& j, const std::string& where) {
+    if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() >= kJoystickButtons)
+        bad(where + " must be a joystick button number from 0 to " + std::to_string(kJoystickButtons - 1));
+    return j.get<int>();
+}
+
+int buttonName(const std::string& s, const std::string& where) {
+    int b = -1;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), b);
+    if (ec != std::errc() || p != s.data() + s.size() || b < 0 || b >= kJoystickButtons)
+        bad(where + ": " + quoted(s) + " is not a joystick button number from 0 to " +
+            std::to_string(kJoystickButtons - 1));
+    return b;
+}
+
+const Json& objectAt(const Json& j, const char* name) {
+    const Json& v = j.at(name);
+    if (!v.is_object()) bad(std::string("\"") + name + "\" must be an object");
+    return v;
+}
+
+std::vector<Key> keyList(const Json& j, const std::string& where) {
+    if (!j.is_array()) bad(where + " must be a list of key names");
+    std::vector<Key> out;
+    for (const Json& e : j) out.push_back(keyOf(e, where));
+    return out;
+}
+
+std::vector<int> buttonList(const Json& j, const std::string& where) {
+    if (!j.is_array()) bad(where + " must be a list of joystick button numbers");
+    std::vector<int> out;
+    for (const Json& e : j) out.push_back(buttonOf(e, where));
+    return out;
+}
+
+float volumeOf(const Json& j, const std::string& where) {
+    if (!j.is_number() || j.get<double>() < 0 || j.get<double>() > 1) bad(where + " must be a number from 0 to 1");
+    return j.get<float>();
+}
+
+}  // namespace
+
+Settings parseSettings(const std::string& text) {
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::exception& e) {
+        bad(std::string("not valid JSON (") + e.what() + ")");
+    }
+    if (!j.is_object()) bad("the settings must be a JSON object");
+    Settings s;
+    if (j.contains("keys")) {
+        for (const auto& [game, physical] : objectAt(j, "keys").items()) {
+            const Key g = keyOf(Json(game), "a name in \"keys\"");
+            s.remap.keys[g] = keyOf(physical, "\"keys\"." + game);
+        }
+    }
+    if (j.contains("joystickButtons")) {
+        for (const auto& [game, physical] : objectAt(j, "joystickButtons").items())
+            s.remap.buttons[buttonName(game, "\"joystickButtons\"")] =
+                buttonOf(physical, "\"joystickButtons\"." + game);
+    }
+    if (j.contains("axes")) {
+        for (const auto& [name, a] : objectAt(j, "axes").items()) {
+            if (!a.is_object()) bad("\"axes\"." + name + " must be an object");
+            InputBindings::Axis& axis = s.bindings.axes[name];
+            const std::string where = "\"axes\"." + name;
+            if (a.contains("negative")) axis.negative = keyList(a["negative"], where + ".negative");
+            if (a.contains("positive")) axis.positive = keyList(a["positive"], where + ".positive");
+            if (a.contains("stick")) {
+                if (!a["stick"].is_boolean()) bad(where + ".stick must be true or false");
+                axis.stickX = a["stick"].get<bool>();
+            }
+        }
+    }
+    if (j.contains("buttons")) {
+        for (const auto& [name, b] : objectAt(j, "buttons").items()) {
+            if (!b.is_object()) bad("\"buttons\"." + name + " must be an object");
+            InputBindings::Button& button = s.bindings.buttons[name];
+            const std::string where = "\"buttons\"." + name;
+            if (b.contains("keys")) button.keys = keyList(b["keys"], where + ".keys");
+            if (b.contains("joystick")) button.joystickButtons = buttonList(b["joystick"], where + ".joystick");
+        }
+    }
+    if (j.contains("volume")) {
+        const Json& v = objectAt(j, "volume");
+        if (v.contains("effects")) s.effectsVolume = volumeOf(v["effects"], "\"volume\".effects");
+        if (v.contains("music")) s.musicVolume = volumeOf(v["music"], "\"volume\".music");
+    }
+    return s;
+}
+
+std::string settingsToJson(const Settings& s) {
+    Json j = Json::object();
+    Json keys = Json::object();
+    for (const auto& [game, physical] : s.remap.keys) keys[std::string(keyName(game))] = std::string(keyName(physical));
+    j["keys"] = keys;
+    Json buttons = Json::object();
+    for (const auto& [game, physical] : s.remap.buttons) buttons[std::to_string(game)] = physical;
+    j["joystickButtons"] = buttons;
+    auto names = [](const std::vector<Key>& ks) {
+        Json a = Json::array();
+        for (Key k : ks) a.push_back(std::string(keyName(k)));
+        return a;
+    };
+    Json axes = Json::object();
+    for (const auto& [name, a] : s.bindings.axes)
+        axes[name] = {{"negative", names(a.negative)}, {"positive", names(a.positive)}, {"stick", a.stickX}};
+    j["axes"] = axes;
+    Json virt = Json::object();
+    for (const auto& [name, b] : s.bindings.buttons) virt[name] = {{"keys", names(b.keys)}, {"joystick", b.joystickButtons}};
+    j["buttons"] = virt;
+    j["volume"] = {{"effects", s.effectsVolume}, {"music", s.musicVolume}};
+    return j.dump(2) + "\n";
+}
+
+SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefaultsIfMissing) {
+    SettingsLoad out;
+    const std::string name = file.string();
+    platform::ReadResult read = platform::readFile(name, 256 * 1024);
+    if (read.status == platform::ReadStatus::notFound) {
+        if (writeDefaultsIfMissing) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            const std::string text = settingsToJson(out.settings);
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+            platform::WriteResult w = platform::writeFileAtomically(name, {bytes, text.size()});
+            if (w) out.wroteDefaults = true;
+            else out.problem = "cannot write the default settings: " + w.error;
+        }
+        return out;
+    }
+    if (!read) {
+        out.problem = read.error + "; using the default settings";
+        return out;
+    }
+    try {
+        out.settings = parseSettings(std::string(read.bytes.begin(), read.bytes.end()));
+        out.fromFile = true;
+    } catch (const std::exception& e) {
+        out.settings = Settings{};
+        out.problem = name + ": " + e.what() + "; using the default settings";
+    }
+    return out;
+}
+
+void applySettings(Engine& engine, const Settings& s) {
+    engine.input.setRemap(s.remap);
+    engine.input.bindings() = s.bindings;
+    if (auto* audio = engine.subsystem<Audio>()) audio->setVolumes(s.effectsVolume, s.musicVolume);
+}
+
+Settings loadAndApplySettings(Engine& engine) {
+    Settings s;
+    if (!engine.config().dataDir.empty()) {
+        SettingsLoad load = loadSettingsFile(engine.config().dataDir / kSettingsFileName, !engine.headless());
+        if (!load.problem.empty()) logWarning(load.problem);
+        s = std::move(load.settings);
+    }
+    applySettings(engine, s);
+    return s;
+}
+
+}  // namespace canopy

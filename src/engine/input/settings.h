@@ -1,0 +1,48 @@
+#pragma once
+// The player's settings file, "settings.json" in the data folder: key and
+// joystick remapping, the virtual axis and buttons, and the two volumes.
+// Every section is optional; what a file leaves out keeps its default. A
+// file that cannot be read or understood is reported (naming the file and
+// the problem) and the defaults stand for the whole run.
+#include <filesystem>
+#include <string>
+
+#include "engine/input/input.h"
+
+namespace canopy {
+
+class Engine;
+
+struct Settings {
+    InputRemap remap = InputRemap::defaults();
+    InputBindings bindings = InputBindings::defaults();
+    float effectsVolume = 1.0f;  // 0 to 1
+    float musicVolume = 1.0f;    // 0 to 1
+};
+
+inline constexpr const char* kSettingsFileName = "settings.json";
+
+// Throws std::runtime_error with a message (without the file name) when the
+// text is not a valid settings file.
+Settings parseSettings(const std::string& text);
+std::string settingsToJson(const Settings& settings);
+
+struct SettingsLoad {
+    Settings settings;
+    bool fromFile = false;      // the file existed and was understood
+    bool wroteDefaults = false; // no file was there and the defaults were written
+    std::string problem;        // names the file; empty when all went well
+};
+
+// Reads the settings file; a missing file gives the defaults (written out
+// when `writeDefaultsIfMissing`), a broken one the defaults and a problem.
+// Never throws.
+SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefaultsIfMissing);
+
+// Loads the settings from the engine's data folder (no folder: defaults),
+// logs any problem, and applies them to the input and, when present, the
+// audio module. The defaults file is written only by the windowed game.
+Settings loadAndApplySettings(Engine& engine);
+void applySettings(Engine& engine, const Settings& settings);
+
+}  // namespace canopy

@@ -1,0 +1,67 @@
+#include "engine/render/batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace canopy {
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+Batch::Batch(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The software renderer fills triangles pixel by pixel but blits upright
+// rectangles fast: a quad that is an upright rectangle (perhaps mirrored) goes
+// that way. SDL queues the copies in order with the geometry, so layering holds.
+bool Batch::copyRect(SDL_Texture* texture, const Vec2 (&q)[4], const Vec2 (&uv)[4], Color tint) {
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
+    if (uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[0].x != uv[3].x || uv[1].x != uv[2].x) return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    int flip = SDL_FLIP_NONE;
+    float u0 = uv[0].x, u1 = uv[1].x, v0 = uv[0].y, v1 = uv[3].y;
+    if ((u1 < u0) != (q[1].x < q[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v1 < v0) != (q[3].y < q[0].y)) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)), static_cast<int>(std::lround(std::min(v0, v1) * th)),
+                       static_cast<int>(std::lround(std::abs(u1 - u0) * tw)), static_cast<int>(std::lround(std::abs(v1 - v0) * th))};
+    const SDL_FRect dst{std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), std::abs(q[1].x - q[0].x), std::abs(q[3].y - q[0].y)};
+    flush();
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++drawCalls_;
+    ++quads_;
+    return true;
+}
+
+void Batch::quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint) {
+    if (tint.a <= 0) return;
+    if (software_ && copyRect(texture, corners, uv, tint)) return;
+    if (texture != texture_) {
+        flush();
+        texture_ = texture;
+    }
+    const SDL_Color c{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+    if (c.a == 0) return;
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(SDL_Vertex{SDL_FPoint{corners[i].x, corners[i].y}, c, SDL_FPoint{uv[i].x, uv[i].y}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    ++quads_;
+}
+
+void Batch::flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace canopy

@@ -1,0 +1,36 @@
+#pragma once
+// Quads gathered into one geometry call per run of the same texture: a
+// scene drawn from a few atlases costs a few calls, not one per sprite.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace canopy {
+
+class Batch {
+public:
+    explicit Batch(SDL_Renderer* renderer);
+
+    // Corners in screen pixels and texture coordinates in 0..1, in the order
+    // top-left, top-right, bottom-right, bottom-left of the picture.
+    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint);
+    void flush();
+
+    int drawCalls() const { return drawCalls_; }
+    int quads() const { return quads_; }
+    void resetCounts() { drawCalls_ = quads_ = 0; }
+
+private:
+    bool copyRect(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint);
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int drawCalls_ = 0, quads_ = 0;
+};
+
+}  // namespace canopy

@@ -1,0 +1,55 @@
+#pragma once
+// What the view draws besides sprites: the camera's settings, tile maps,
+// world text and the font asset text is set in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/component.h"
+
+namespace canopy {
+
+// Optional settings on the object named "Main Camera"; without it the view
+// uses the renderer's defaults and only the object's position counts.
+class CameraView : public Component {
+public:
+    float viewHeight = 11.25f;            // world units from the bottom of the screen to the top
+    Color background{0.09f, 0.16f, 0.13f, 1};
+};
+
+// Draws the Tilemap on the same object, tinted by its material colour
+// (fading tiles change only the alpha).
+class TilemapRenderer : public Component {
+public:
+    Color color = Color::white();
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+};
+
+// A TrueType font file; opened at the size each text needs when drawn.
+struct Font : Asset {
+    std::vector<unsigned char> bytes;
+};
+
+template <>
+struct AssetLoader<Font> {
+    static std::shared_ptr<Font> load(const std::filesystem::path& file, AssetCache& cache);
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A text label placed in the world: its object's position is the anchor,
+// the text centred on it vertically and aligned on it horizontally.
+class TextMesh : public Component {
+public:
+    std::string text;
+    Color color = Color::white();
+    float size = 0.5f;                    // height of one line in world units
+    std::shared_ptr<const Font> font;     // empty: the default font
+    TextAlign alignment = TextAlign::Center;
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+};
+
+}  // namespace canopy

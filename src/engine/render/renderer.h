@@ -1,0 +1,119 @@
+#pragma once
+// Draws the view at the end of every frame: the world as seen by the object
+// named "Main Camera" (sprites, tile maps, world text, by sorting layer and
+// order), then the screen widgets. With a window it draws into the window;
+// headless it draws offscreen with the software renderer, and only when a
+// picture is asked for (a screenshot or a capture), so headless runs stay cheap.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/subsystem.h"
+#include "engine/render/capture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace canopy {
+
+class Batch;
+class GameObject;
+class Textures;
+
+struct RenderSettings {
+    // World units from the bottom of the screen to the top, whatever the
+    // window's shape (a CameraView on the camera overrides it).
+    float viewHeight = 11.25f;
+    // Back to front; anything naming another layer draws in "Default".
+    std::vector<std::string> sortingLayers{"Background", "Default", "Foreground", "UI"};
+    Color background{0.09f, 0.16f, 0.13f, 1};
+    std::string defaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+    int offscreenWidth = 1280, offscreenHeight = 720;
+    // Pixels kept clear of notches and rounded corners; screen buttons stay inside.
+    float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+};
+
+struct RenderStats {
+    int sprites = 0;     // quads drawn, world and screen
+    int culled = 0;      // world pictures skipped as off screen
+    int drawCalls = 0;
+};
+
+class Renderer : public Subsystem, public ScreenCapture {
+public:
+    explicit Renderer(RenderSettings settings = {});
+    ~Renderer() override;
+
+    // Draws into a window's renderer from now on; the window presents.
+    // nullptr goes back to drawing offscreen.
+    void attach(SDL_Renderer* target);
+    // Headless: draw every frame, not only when a picture is asked for.
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+
+    void beginFrame(Engine& engine) override { engine_ = &engine; }
+    void fixedStep(Engine& engine, float dt) override;
+    void endFrame(Engine& engine) override;
+
+    // Saves the picture of the current frame (drawing it if it was skipped).
+    bool saveCapture(const std::string& pngFile, std::string& error) override;
+    // Saves what the screen shows at the end of this frame as <name>.png in
+    // the data folder; false (logged) if the name is not a plain file name.
+    bool captureScreen(const std::string& name);
+    bool captureScreen(Engine& engine, const std::string& name) {
+        engine_ = &engine;
+        return captureScreen(name);
+    }
+
+    // The current view: screen size in pixels, world units per screen height,
+    // and the camera's drawn position.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float pixelsPerUnit() const;
+    Vec2 cameraPosition() const { return camera_; }
+    Vec2 worldToScreen(Vec2 world) const;
+    Vec2 screenToWorld(Vec2 screen) const;
+
+    int sortingLayerIndex(const std::string& name) const;
+    const RenderSettings& settings() const { return settings_; }
+    RenderSettings& settings() { return settings_; }
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Item;
+    bool ensureTarget();
+    void draw(Engine& engine);
+    void placeCamera(Engine& engine);
+    void drawWorld(Engine& engine);
+    void drawScreen(Engine& engine);
+    void drawError(const std::string& text);
+    bool writePng(const std::string& file, std::string& error);
+    Vec2 toScreen(Vec2 world) const;
+
+    RenderSettings settings_;
+    Engine* engine_ = nullptr;
+    SDL_Renderer* target_ = nullptr;       // the window's, not ours
+    SDL_Renderer* offscreen_ = nullptr;    // ours, into surface_
+    SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<Textures> textures_;
+    std::unique_ptr<Batch> batch_;
+    int width_ = 1280, height_ = 720;
+    float viewHeight_ = 11.25f;
+    Vec2 camera_;
+    Handle<GameObject> cameraObject_;
+    std::optional<Vec2> stepCamera_[2];    // camera positions after the last two physics steps
+    bool drawEveryFrame_ = false;
+    std::uint64_t drawnFrame_ = 0;
+    bool captureWanted_ = false;
+    std::vector<std::string> captures_;    // files to write at the end of this frame
+    RenderStats stats_;
+};
+
+// A capture of the screen under `name` (see Renderer::captureScreen);
+// logs and does nothing when the engine draws nothing.
+bool captureScreen(Engine& engine, const std::string& name);
+
+}  // namespace canopy

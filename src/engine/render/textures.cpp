@@ -1,0 +1,143 @@
+#include "engine/render/textures.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/log.h"
+#include "engine/render/components.h"
+
+namespace canopy {
+
+namespace {
+// Texts unused for this many frames give their texture back.
+constexpr std::uint64_t kTextKeepFrames = 120;
+}  // namespace
+
+Textures::Textures(SDL_Renderer* renderer, AssetCache& assets, std::string defaultFontPath)
+    : renderer_(renderer), assets_(assets), defaultFontPath_(std::move(defaultFontPath)) {}
+
+Textures::~Textures() {
+    for (auto& [path, ref] : images_)
+        if (ref.texture) SDL_DestroyTexture(ref.texture);
+    for (auto& [key, entry] : texts_)
+        if (entry.ref.texture) SDL_DestroyTexture(entry.ref.texture);
+    for (auto& [key, open] : fonts_)
+        if (open.ttf) TTF_CloseFont(open.ttf);
+    if (white_.texture) SDL_DestroyTexture(white_.texture);
+}
+
+void Textures::reportOnce(const std::string& what) {
+    if (reported_.insert(what).second) logError(what);
+}
+
+TextureRef Textures::image(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second;
+    TextureRef& ref = images_[path];
+    const std::string file = assets_.resolve(path).string();
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        reportOnce("image " + path + ": cannot be read (" + IMG_GetError() + "); it is not drawn");
+        return ref;
+    }
+    // The offscreen picture is ARGB8888; a texture of the same layout takes the
+    // software renderer's fast blending path.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
+    ref.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ref.w = surface->w;
+    ref.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!ref.texture) {
+        reportOnce("image " + path + ": no texture could be made (" + SDL_GetError() + "); it is not drawn");
+        return ref;
+    }
+    // Pixel art stays crisp at any zoom.
+    SDL_SetTextureScaleMode(ref.texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
+    return ref;
+}
+
+TextureRef Textures::white() {
+    if (white_) return white_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return white_;
+    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    white_.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    white_.w = white_.h = 1;
+    SDL_FreeSurface(s);
+    if (white_.texture) SDL_SetTextureBlendMode(white_.texture, SDL_BLENDMODE_BLEND);
+    return white_;
+}
+
+std::shared_ptr<const Font> Textures::defaultFont() {
+    if (!defaultFontTried_) {
+        defaultFontTried_ = true;
+        try {
+            defaultFont_ = assets_.get<Font>(defaultFontPath_);
+        } catch (const AssetError& e) {
+            reportOnce(std::string(e.what()) + "; texts without a font are not drawn");
+        }
+    }
+    return defaultFont_;
+}
+
+TTF_Font* Textures::ttf(const std::shared_ptr<const Font>& font, int pixelHeight) {
+    const auto key = std::make_pair(font.get(), pixelHeight);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.ttf;
+    OpenFont& open = fonts_[key];
+    open.font = font;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        reportOnce(std::string("fonts cannot be used: ") + TTF_GetError());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(font->bytes.data(), static_cast<int>(font->bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelHeight) : nullptr;
+    if (!f) reportOnce("font " + font->path + ": cannot be opened (" + TTF_GetError() + ")");
+    open.ttf = f;
+    return f;
+}
+
+TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHeight, const std::string& text, int wrapWidth,
+                          int align) {
+    if (text.empty() || pixelHeight <= 0) return {};
+    const std::shared_ptr<const Font> font = given ? given : defaultFont();
+    if (!font) return {};
+    pixelHeight = std::min(pixelHeight, 512);
+    TextKey key{font.get(), pixelHeight, wrapWidth, align, text};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.ref;
+    }
+    TextEntry& entry = texts_[key];
+    entry.lastUsed = frame_;
+    TTF_Font* f = ttf(font, pixelHeight);
+    if (!f) return {};
+    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (!s) return {};
+    entry.ref.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    entry.ref.w = s->w;
+    entry.ref.h = s->h;
+    SDL_FreeSurface(s);
+    if (entry.ref.texture) SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
+    return entry.ref;
+}
+
+void Textures::endFrame() {
+    ++frame_;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace canopy

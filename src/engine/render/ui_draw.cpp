@@ -1,0 +1,69 @@
+// The screen part of the picture: every canvas's images and texts, over the world.
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/batch.h"
+#include "engine/render/renderer.h"
+#include "engine/render/textures.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+
+namespace canopy {
+
+namespace {
+// Buttons show that they are held or locked.
+Color buttonTint(const UIButton* b, const UINode& node) {
+    if (!b || !b->enabled()) return Color::white();
+    if (!b->interactable || !node.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (b->pressed()) return {0.78f, 0.78f, 0.78f, 1};
+    return Color::white();
+}
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+void Renderer::drawScreen(Engine& engine) {
+    const UISystem* ui = engine.subsystem<UISystem>();
+    const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+    const ScreenRect safe = ui ? ui->safeArea() : ScreenRect{0, 0, screen.x, screen.y};
+    const std::vector<UINode> nodes = layoutCanvases(engine.scene, screen, safe);
+    for (const UINode& node : nodes) {
+        if (node.alpha <= 0) continue;
+        GameObject& obj = *node.object;
+        const ScreenRect& r = node.rect;
+        if (auto* image = obj.getComponent<UIImage>(); image && image->enabled()) {
+            Color c = times(image->color, buttonTint(obj.getComponent<UIButton>(), node));
+            c.a *= node.alpha;
+            const Vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+            if (image->sprite && image->sprite->sheet) {
+                const Sprite& sp = *image->sprite;
+                TextureRef tex = textures_->image(sp.sheet->imagePath);
+                if (tex) {
+                    const float u0 = static_cast<float>(sp.frame.x) / tex.w, u1 = static_cast<float>(sp.frame.x + sp.frame.w) / tex.w;
+                    const float v0 = static_cast<float>(sp.frame.y) / tex.h, v1 = static_cast<float>(sp.frame.y + sp.frame.h) / tex.h;
+                    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+                    batch_->quad(tex.texture, q, uv, c);
+                }
+            } else if (!image->sprite) {
+                TextureRef tex = textures_->white();
+                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                if (tex) batch_->quad(tex.texture, q, uv, c);
+            }
+        }
+        if (auto* text = obj.getComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
+            const int px = static_cast<int>(std::lround(text->size * node.scale));
+            const int column = static_cast<int>(text->alignment) % 3;
+            const int line = static_cast<int>(text->alignment) / 3;
+            TextureRef tex = textures_->text(text->font, px, text->text, std::max(1, static_cast<int>(r.w)), column);
+            if (!tex) continue;
+            const float x = column == 0 ? r.x : column == 2 ? r.x + r.w - tex.w : r.x + (r.w - tex.w) * 0.5f;
+            const float y = line == 0 ? r.y : line == 2 ? r.y + r.h - tex.h : r.y + (r.h - tex.h) * 0.5f;
+            const Vec2 q[4] = {{x, y}, {x + tex.w, y}, {x + tex.w, y + tex.h}, {x, y + tex.h}};
+            const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            Color c = text->color;
+            c.a *= node.alpha;
+            batch_->quad(tex.texture, q, uv, c);
+        }
+    }
+}
+
+}  // namespace canopy

@@ -1,0 +1,40 @@
+#pragma once
+// Pointer dispatch to screen buttons: the mouse and every finger on a touch
+// screen (Input::touches) press buttons independently, so a held run button
+// and a tapped jump button both work.
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/subsystem.h"
+#include "engine/ui/layout.h"
+
+namespace canopy {
+
+class UIButton;
+
+class UISystem : public Subsystem {
+public:
+    // The screen the widgets are laid out on, in pixels; the safe area is the
+    // part clear of notches and rounded corners (the whole screen by default).
+    void setScreen(Vec2 size, ScreenRect safeArea);
+    void setScreen(Vec2 size) { setScreen(size, {0, 0, size.x, size.y}); }
+    Vec2 screenSize() const { return screen_; }
+    ScreenRect safeArea() const { return safeArea_; }
+
+    std::vector<UINode> layout(const Scene& scene) const { return layoutCanvases(scene, screen_, safeArea_); }
+
+    // Runs at the start of the frame, once the frame's touches are known.
+    void beginFrame(Engine& engine) override;
+
+private:
+    void release(int pointer, const std::vector<UINode>* nodes, Vec2 at);
+
+    Vec2 screen_{1280, 720};
+    ScreenRect safeArea_{0, 0, 1280, 720};
+    std::map<int, Handle<UIButton>> pressed_;  // pointer id -> the button it went down on
+    std::set<int> seen_;                       // pointers down at the end of the last frame
+};
+
+}  // namespace canopy

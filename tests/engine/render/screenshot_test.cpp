@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/draw_position.h"
+#include "engine/render/components.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/tiles/tilemap.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+#include "image_files.h"
+#include "support/harness.h"
+#include "temp_folder.h"
+
+namespace canopy {
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u, kMagenta = 0xFFFF00FFu;
+
+// Smoothing as a moving body would offer it.
+class FixedOffset : public Component, public DrawPositionSource {
+public:
+    Vec2 drawOffset(float) const override { return {1, 0}; }
+};
+
+// 1280x720 showing 11.25 units: 64 pixels a unit, the camera at the origin,
+// so world (x, y) is screen (640 + 64x, 360 - 64y).
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir.path() / "sprites");
+        ASSERT_TRUE(test::writePng(dir.file("sprites/parts.png"), 32, 16, [](int x, int) {
+            return x < 8 ? kRed : x < 16 ? kBlue : 0xFFFFFFFFu;
+        }));
+        test::writeText(dir.file("sprites/parts.json"),
+                        R"({"image": "parts.png", "pixelsPerUnit": 16,
+                            "frames": {"two": {"rect": [0, 0, 16, 16]}, "white": {"rect": [16, 0, 16, 16]}}})");
+        ASSERT_TRUE(test::writePng(dir.file("tiles.png"), 32, 16, [](int x, int) { return x < 16 ? kGreen : kMagenta; }));
+        tileset = std::make_shared<Tileset>();
+        tileset->imagePath = "tiles.png";
+        tileset->columns = 2;
+        tileset->tileCount = 2;
+        tileset->imageWidth = 32;
+        tileset->imageHeight = 16;
+        tileset->tiles.resize(2);
+
+        world.engine.addSubsystem<UISystem>();
+        renderer = &world.engine.addSubsystem<Renderer>();
+        world.create("Main Camera").addComponent<CameraView>().background = Color::black();
+    }
+
+    SpriteRenderer& sprite(const char* name, Vec2 at, const char* frame, GameObject* parent = nullptr) {
+        GameObject& o = world.create(name, parent);
+        o.transform.setPosition({at, 0});
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.sprite = world.engine.assets.get<Sprite>(std::string("sprites/parts.json#") + frame);
+        return r;
+    }
+    Tilemap& tiles(Vec2 at, std::vector<std::uint32_t> cells, Color color) {
+        GameObject& o = world.create("Tiles");
+        o.transform.setPosition({at, 0});
+        auto& map = o.addComponent<Tilemap>();
+        map.width = static_cast<int>(cells.size());
+        map.height = 1;
+        map.cells = std::move(cells);
+        map.tilesets.push_back({1, tileset});
+        o.addComponent<TilemapRenderer>().color = color;
+        return map;
+    }
+    std::string shoot() {
+        const std::string file = dir.file("shot.png");
+        std::string error;
+        EXPECT_TRUE(renderer->saveCapture(file, error)) << error;
+        return file;
+    }
+
+    testing::TempFolder dir;
+    test::World world{EngineConfig{.headless = true, .assetsDir = dir.path(), .dataDir = dir.path() / "data"}};
+    Renderer* renderer = nullptr;
+    std::shared_ptr<Tileset> tileset;
+};
+
+TEST_F(Screenshot, SpritesTilesTextAndAButton) {
+    sprite("Plain", {-4, 0}, "two");
+    sprite("Flipped", {-6, 0}, "two").flipX = true;
+    sprite("Tinted", {-4, 3}, "white").color = {1, 0, 0, 0.5f};
+    auto& front = sprite("Front", {-2, 0}, "white");
+    front.color = {0, 0, 1, 1};
+    front.sortingOrder = 1;
+    sprite("Middle", {-2, 0}, "white").color = {0, 1, 0, 1};
+    auto& back = sprite("Back", {-2, 0}, "white");
+    back.color = {1, 1, 0, 1};
+    back.sortingLayer = "Background";
+    back.sortingOrder = 100;
+    sprite("Hidden", {-2, -3}, "white").setEnabled(false);
+    sprite("Mirrored", {-6, -3}, "two").transform().setLocalScale({-1, 1, 1});
+    sprite("Turned", {-4, -3}, "two").transform().setLocalEulerAngles({0, 0, 90});
+    GameObject& body = world.create("Body");
+    body.transform.setPosition({0, -3, 0});
+    body.addComponent<FixedOffset>();
+    sprite("Smoothed", {0, -3}, "white", &body);
+    tiles({2, 1}, {1, 2}, Color::white());
+    tiles({2, -1}, {1}, Color{1, 1, 1, 0.5f});
+    GameObject& label = world.create("Label");
+    label.transform.setPosition({4, 3, 0});
+    auto& text = label.addComponent<TextMesh>();
+    text.text = "MMMM";
+    text.size = 1;
+
+    GameObject& canvas = world.create("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& button = world.create("Button", &canvas);
+    auto& rect = button.addComponent<UIRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {1, 0};
+    rect.anchoredPosition = {-20, 20};
+    rect.size = {100, 60};
+    button.addComponent<UIImage>().color = {1, 1, 0, 1};
+    button.addComponent<UIButton>();
+
+    world.step();
+    test::Picture pic(shoot());
+    ASSERT_TRUE(pic.valid());
+    ASSERT_EQ(pic.width(), 1280);
+    ASSERT_EQ(pic.height(), 720);
+    EXPECT_EQ(pic.hex(360, 360), "#FF0000");   // plain: red half on the left
+    EXPECT_EQ(pic.hex(408, 360), "#0000FF");
+    EXPECT_EQ(pic.hex(232, 360), "#0000FF");   // flipped: blue half on the left
+    EXPECT_EQ(pic.hex(280, 360), "#FF0000");
+    EXPECT_NEAR(static_cast<int>((pic.at(384, 168) >> 16) & 0xFF), 128, 2);  // half-transparent red over black
+    EXPECT_EQ(pic.hex(512, 360), "#0000FF");   // higher order on top; the back layer below all
+    EXPECT_EQ(pic.hex(512, 552), "#000000");   // switched off
+    EXPECT_EQ(pic.hex(232, 552), "#0000FF");   // mirrored by a negative scale
+    EXPECT_EQ(pic.hex(280, 552), "#FF0000");
+    EXPECT_EQ(pic.hex(384, 578), "#FF0000");   // a quarter turn: the left half now below
+    EXPECT_EQ(pic.hex(384, 526), "#0000FF");
+    EXPECT_EQ(pic.hex(704, 552), "#FFFFFF");   // drawn one unit along its body's smoothing
+    EXPECT_EQ(pic.hex(630, 552), "#000000");
+    EXPECT_EQ(pic.hex(800, 328), "#00FF00");   // tile map cells
+    EXPECT_EQ(pic.hex(864, 328), "#FF00FF");
+    EXPECT_EQ(pic.hex(900, 328), "#000000");
+    EXPECT_NEAR(static_cast<int>((pic.at(800, 456) >> 8) & 0xFF), 128, 2);  // the faded map
+    int lit = 0;
+    for (int y = 136; y < 200; ++y)
+        for (int x = 800; x < 992; ++x) lit += (pic.at(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    EXPECT_GT(lit, 200);                        // the world text's strokes
+    EXPECT_EQ(pic.hex(1210, 670), "#FFFF00");  // the button, bottom right
+    EXPECT_EQ(pic.hex(1270, 670), "#000000");
+    EXPECT_GT(renderer->stats().sprites, 10);
+}
+
+TEST_F(Screenshot, OffScreenPicturesAreCulled) {
+    sprite("Near", {0, 0}, "white");
+    sprite("Far", {40, 0}, "white");
+    renderer->setDrawEveryFrame(true);
+    world.step();
+    EXPECT_EQ(renderer->stats().culled, 1);
+}
+
+TEST_F(Screenshot, TheViewHeightHoldsForAnyShape) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{800, 800}}) {
+        Renderer r(RenderSettings{.offscreenWidth = w, .offscreenHeight = h});
+        r.setDrawEveryFrame(true);
+        r.endFrame(world.engine);
+        EXPECT_NEAR(r.worldToScreen({0, 11.25f / 2}).y, 0, 1e-3) << w << "x" << h;
+        EXPECT_NEAR(r.worldToScreen({0, -11.25f / 2}).y, h, 1e-3) << w << "x" << h;
+        EXPECT_FLOAT_EQ(r.worldToScreen({0, 0}).x, w / 2.0f) << w << "x" << h;
+    }
+}
+
+TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
+    test::writeText(dir.file("sprites/bad.png"), "not a picture");
+    test::writeText(dir.file("sprites/bad.json"), R"({"image": "bad.png", "frames": {"a": {"rect": [0, 0, 4, 4]}}})");
+    test::LogCapture log;
+    GameObject& o = world.create("Bad");
+    o.addComponent<SpriteRenderer>().sprite = world.engine.assets.get<Sprite>("sprites/bad.json#a");
+    renderer->setDrawEveryFrame(true);
+    world.step(3);
+    int reports = 0;
+    for (auto& line : log.lines) reports += line.find("sprites/bad.png") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    test::Picture pic(shoot());
+    EXPECT_EQ(pic.hex(640, 360), "#000000");
+}
+
+TEST_F(Screenshot, CaptureByNameLandsInTheDataFolder) {
+    test::LogCapture log;
+    EXPECT_FALSE(captureScreen(world.engine, "../outside"));
+    EXPECT_TRUE(captureScreen(world.engine, "SomeLevel"));
+    world.step();
+    test::Picture pic((dir.path() / "data" / "SomeLevel.png").string());
+    EXPECT_TRUE(pic.valid());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "outside.png"));
+}
+
+TEST_F(Screenshot, AFailedSceneShowsItsError) {
+    world.engine.scenes.addCodeScene("Broken", [](Engine&, const std::string&) { throw std::runtime_error("no ground"); });
+    test::LogCapture log;
+    EXPECT_FALSE(world.engine.scenes.loadNow(world.engine, "Broken"));
+    world.step();
+    test::Picture pic(shoot());
+    EXPECT_EQ(pic.hex(2, 2), "#300C0C");
+}
+
+// Moves its object one unit along x in every physics step.
+class StepMover : public Behaviour {
+public:
+    void fixedUpdate() override { transform().translate({1, 0, 0}); }
+};
+
+TEST_F(Screenshot, TheCameraGlidesBetweenPhysicsSteps) {
+    GameObject* cam = world.scene().find("Main Camera");
+    auto& mover = cam->addComponent<StepMover>();
+    renderer->setDrawEveryFrame(true);
+    // 120 frames a second over 60 physics steps: every other frame lies halfway.
+    world.step(4, 1.0f / 120);
+    EXPECT_FLOAT_EQ(renderer->cameraPosition().x, 1.0f);  // last two steps at 1 and 2, no time since
+    world.step(1, 1.0f / 120);
+    EXPECT_FLOAT_EQ(renderer->cameraPosition().x, 1.5f);
+    // A cut outside the steps shows at once.
+    mover.setEnabled(false);
+    cam->transform.setPosition({10, 0, 0});
+    world.step(1, 1.0f / 120);
+    EXPECT_FLOAT_EQ(renderer->cameraPosition().x, 10.0f);
+}
+
+TEST(Runner, HeadlessScreenshotWritesAPicture) {
+    testing::TempFolder dir;
+    const std::string file = dir.file("frame.png");
+    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy ") + CANOPY_BINARY + " --headless --scene Empty --frames 3 --screenshot 1 " +
+                            file + " --data-dir " + dir.file("data") + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    test::Picture pic(file);
+    ASSERT_TRUE(pic.valid());
+    EXPECT_EQ(pic.width(), 1280);
+    EXPECT_EQ(pic.height(), 720);
+}
+
+}  // namespace
+}  // namespace canopy
