@@ -28,7 +28,7 @@ void Engine::frame(float realDelta) {
 
     // 1.
     input.beginFrame();
-    for (auto& s : subsystems_) s->beginFrame(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beginFrame(*this);
     scene.runPendingStarts();
 
     // 2.
@@ -40,7 +40,7 @@ void Engine::frame(float realDelta) {
         time.inFixedStep = true;
         scene.runPendingStarts();
         scene.runFixedUpdate();
-        for (auto& s : subsystems_) s->fixedStep(*this, time.fixedDeltaTime);
+        for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->fixedStep(*this, time.fixedDeltaTime);
         time.inFixedStep = false;
     }
     fixedAccumulator_ = std::max(fixedAccumulator_, 0.0);
@@ -52,12 +52,12 @@ void Engine::frame(float realDelta) {
 
     // 4.
     scene.runRoutines(time);
-    for (auto& s : subsystems_) s->afterUpdate(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->afterUpdate(*this);
 
     // 5.
     scene.processDestruction(time);
     if (scenes.loadPending()) scenes.applyPending(*this);
-    for (auto& s : subsystems_) s->endFrame(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->endFrame(*this);
 }
 
 }  // namespace canopy

@@ -66,7 +66,7 @@ bool SceneManager::loadNow(Engine& engine, const std::string& name) {
             return false;
         }
     }
-    for (auto& s : engine.subsystems()) s->sceneLoaded(engine);
+    for (size_t i = 0; i < engine.subsystems().size(); ++i) engine.subsystems()[i]->sceneLoaded(engine);
     return true;
 }
 

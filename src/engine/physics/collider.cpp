@@ -1,0 +1,285 @@
+#include "engine/physics/collider.h"
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/physics_internal.h"
+
+namespace canopy {
+
+namespace {
+// Below this the placement is the same shape: float noise of a turning body
+// must not rebuild its shapes every step.
+constexpr float kPlaceTolerance = 1e-5f;
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+std::string vec(Vec2 v) { return "(" + num(v.x) + ", " + num(v.y) + ")"; }
+
+std::string flatness(const Placement& p) {
+    if (std::fabs(p.det()) < 1e-8f || p.minScale() < 1e-6f) return "the object's scale flattens it to nothing";
+    return {};
+}
+
+Pose bodyPose(const b2Body& b) {
+    Pose p;
+    p.pos = fromB2(b.GetPosition());
+    p.angle = b.GetAngle();
+    p.cs = std::cos(p.angle);
+    p.sn = std::sin(p.angle);
+    return p;
+}
+}  // namespace
+
+Collider::Collider(const Collider& o)
+    : Component(o), offset(o.offset), isTrigger(o.isTrigger), friction(o.friction), bounciness(o.bounciness) {}
+
+Collider::~Collider() {
+    // Normally gone already (onDestroyed); a collider freed some other way
+    // must not leave fixtures pointing at it.
+    if (live_) {
+        live_ = false;
+        auto& impl = world_->impl();
+        impl.endPairsOf(*this);
+        destroyFixtures();
+        if (rb_) rb_->detach(this);
+        if (ownBody_) impl.world.DestroyBody(ownBody_);
+        std::erase(impl.colliders, this);
+    }
+}
+
+void Collider::onLiveChanged(bool live) {
+    if (live == live_) return;
+    if (live) {
+        world_ = &PhysicsWorld::of(engine());
+        auto& impl = world_->impl();
+        if (serial_ == 0) serial_ = impl.nextSerial++;
+        live_ = true;
+        impl.colliders.push_back(this);
+        bind();
+        return;
+    }
+    auto& impl = world_->impl();
+    live_ = false;
+    impl.endPairsOf(*this);
+    destroyFixtures();
+    if (rb_) rb_->detach(this);
+    rb_ = nullptr;
+    if (ownBody_) impl.world.DestroyBody(ownBody_);
+    ownBody_ = nullptr;
+    needsRebind_ = false;
+    std::erase(impl.colliders, this);
+}
+
+void Collider::onDestroyed() {
+    if (live_) onLiveChanged(false);
+}
+
+void Collider::setTrigger(bool trigger) {
+    isTrigger = trigger;
+    if (!live_ || built_.isTrigger == trigger) return;
+    // A collider that changes kind meets everything anew.
+    world_->impl().endPairsOf(*this);
+    bind();
+}
+
+void Collider::bind() {
+    auto& impl = world_->impl();
+    needsRebind_ = false;
+    destroyFixtures();
+    if (rb_) rb_->detach(this);
+    rb_ = nullptr;
+    if (ownBody_) impl.world.DestroyBody(ownBody_);
+    ownBody_ = nullptr;
+    failed_ = false;
+    layer_ = gameObject().layer;
+    if (!PhysicsLayers::exists(layer_)) {
+        logError(std::string(kindName()) + " on \"" + gameObject().name + "\": the object is on layer " +
+                 std::to_string(layer_) + ", which does not exist; the collider stays off");
+        built_ = {offset, isTrigger, friction, bounciness};
+        keepBuiltShape();
+        failed_ = true;
+        return;
+    }
+    // The nearest simulated body on this object or above it.
+    for (const Transform* t = &transform(); t && !rb_; t = t->parent())
+        for (Rigidbody* r : t->gameObject().getComponents<Rigidbody>())
+            if (r->body_) {
+                rb_ = r;
+                break;
+            }
+    if (rb_) {
+        rb_->attach(this);
+    } else {
+        const Pose pose = poseOf(transform());
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = toB2(pose.pos);
+        def.angle = pose.angle;
+        ownBody_ = impl.world.CreateBody(&def);
+        syncedPos_ = pose.pos;
+        syncedAngle_ = pose.angle;
+    }
+    build();
+}
+
+void Collider::build() {
+    b2Body* body = rb_ ? rb_->body_ : ownBody_;
+    if (!body) return;
+    const Placement place = placementIn(transform(), bodyPose(*body));
+    ShapeBuilder shapes;
+    std::string error = flatness(place);
+    if (error.empty()) error = buildShapes(place, shapes);
+    built_ = {offset, isTrigger, friction, bounciness};
+    keepBuiltShape();
+    const float p[6] = {place.a, place.b, place.c, place.d, place.tx, place.ty};
+    std::copy(std::begin(p), std::end(p), place_);
+    if (!error.empty()) {
+        logError(std::string(kindName()) + " on \"" + gameObject().name + "\": " + error +
+                 "; the collider stays off until this is fixed");
+        failed_ = true;
+        return;
+    }
+    failed_ = false;
+    b2FixtureDef fd;
+    fd.friction = std::max(0.0f, friction);
+    fd.restitution = std::max(0.0f, bounciness);
+    fd.isSensor = isTrigger;
+    fd.density = isTrigger ? 0.0f : 1.0f;  // triggers weigh nothing
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    for (const ShapeBuilder::Item& it : shapes.items) {
+        const auto n = static_cast<int32>(it.points.size());
+        switch (it.kind) {
+            case ShapeBuilder::Item::Polygon: {
+                b2PolygonShape s;
+                s.Set(it.points.data(), n);
+                fd.shape = &s;
+                fixtures_.push_back(body->CreateFixture(&fd));
+                break;
+            }
+            case ShapeBuilder::Item::Circle: {
+                b2CircleShape s;
+                s.m_p = it.points[0];
+                s.m_radius = it.radius;
+                fd.shape = &s;
+                fixtures_.push_back(body->CreateFixture(&fd));
+                break;
+            }
+            case ShapeBuilder::Item::Loop: {
+                b2ChainShape s;
+                s.CreateLoop(it.points.data(), n);
+                fd.shape = &s;
+                fixtures_.push_back(body->CreateFixture(&fd));
+                break;
+            }
+            case ShapeBuilder::Item::Chain: {
+                b2ChainShape s;
+                s.CreateChain(it.points.data(), n, it.before, it.after);
+                fd.shape = &s;
+                fixtures_.push_back(body->CreateFixture(&fd));
+                break;
+            }
+        }
+    }
+    if (rb_) rb_->applyMass();
+}
+
+void Collider::destroyFixtures() {
+    b2Body* body = rb_ ? rb_->body_ : ownBody_;
+    if (body) {
+        // Whatever rested on these shapes must notice they are gone.
+        for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
+            const b2Contact* c = ce->contact;
+            if (colliderOf(c->GetFixtureA()) == this || colliderOf(c->GetFixtureB()) == this) ce->other->SetAwake(true);
+        }
+        for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+    }
+    fixtures_.clear();
+    if (rb_) rb_->applyMass();
+}
+
+void Collider::dropFixtures() { fixtures_.clear(); }
+
+void Collider::refilter() {
+    for (b2Fixture* f : fixtures_) f->Refilter();
+}
+
+bool Collider::commonUnchanged() const {
+    return built_.offset == offset && built_.friction == friction && built_.bounciness == bounciness;
+}
+
+void Collider::sync() {
+    if (!live_) return;
+    if (built_.isTrigger != isTrigger) {
+        setTrigger(isTrigger);
+        return;
+    }
+    if (needsRebind_ || layer_ != gameObject().layer || !commonUnchanged() || !shapeUnchanged()) {
+        bind();
+        return;
+    }
+    if (failed_) return;
+    Pose pose;
+    if (ownBody_) {
+        pose = poseOf(transform());
+        if (pose.pos != syncedPos_ || pose.angle != syncedAngle_) {
+            ownBody_->SetTransform(toB2(pose.pos), pose.angle);
+            syncedPos_ = pose.pos;
+            syncedAngle_ = pose.angle;
+        }
+    } else if (rb_ && rb_->body_) {
+        pose = bodyPose(*rb_->body_);
+    } else {
+        return;
+    }
+    const Placement place = placementIn(transform(), pose);
+    const float p[6] = {place.a, place.b, place.c, place.d, place.tx, place.ty};
+    for (int i = 0; i < 6; ++i)
+        if (std::fabs(p[i] - place_[i]) > kPlaceTolerance) {
+            destroyFixtures();
+            build();
+            return;
+        }
+}
+
+// ---- shapes ----------------------------------------------------------------
+
+std::string BoxCollider::buildShapes(const Placement& place, ShapeBuilder& out) {
+    if (!(size.x > 0 && size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y))
+        return "size " + vec(size) + " must be above zero in both directions";
+    const Vec2 h = size * 0.5f;
+    return out.polygon({place.apply(offset + Vec2{-h.x, -h.y}), place.apply(offset + Vec2{h.x, -h.y}),
+                        place.apply(offset + Vec2{h.x, h.y}), place.apply(offset + Vec2{-h.x, h.y})});
+}
+
+std::string CircleCollider::buildShapes(const Placement& place, ShapeBuilder& out) {
+    if (!(radius > 0) || !std::isfinite(radius)) return "radius " + num(radius) + " must be above zero";
+    return out.circle(place.apply(offset), radius * place.maxScale());
+}
+
+std::string PolygonCollider::buildShapes(const Placement& place, ShapeBuilder& out) {
+    if (points.size() < 3 || points.size() > static_cast<size_t>(kMaxPoints))
+        return "a polygon takes 3 to " + std::to_string(kMaxPoints) + " points, this one has " +
+               std::to_string(points.size());
+    std::vector<Vec2> pts;
+    pts.reserve(points.size());
+    for (Vec2 p : points) pts.push_back(place.apply(offset + p));
+    return out.polygon(pts);
+}
+
+CANOPY_REFLECT(Collider) {
+    t.field("offset", &Collider::offset)
+        .field("isTrigger", &Collider::isTrigger)
+        .field("friction", &Collider::friction)
+        .field("bounciness", &Collider::bounciness);
+}
+CANOPY_REFLECT(BoxCollider) { t.base<Collider>().field("size", &BoxCollider::size); }
+CANOPY_REFLECT(CircleCollider) { t.base<Collider>().field("radius", &CircleCollider::radius); }
+CANOPY_REFLECT(PolygonCollider) { t.base<Collider>().field("points", &PolygonCollider::points); }
+
+}  // namespace canopy

@@ -1,0 +1,156 @@
+#pragma once
+// Colliders: shapes on scene objects that touch, trigger and answer queries.
+// A collider moves with the nearest Rigidbody on its object or a parent;
+// without one it is static ground that follows its own transform (an object
+// that moves itself by setting its position keeps its collider with it).
+// The collider's object's layer decides what it meets (see layers.h).
+//
+// Switching a collider off (setEnabled, or its object inactive) ends its
+// contacts at once: exits are reported after the next step, and switching it
+// on again reports every overlap anew. Shape settings may be changed at any
+// time; the shape is rebuilt before the next step without ending contacts.
+// Bad settings (a size of zero, too few points) are logged with the object's
+// name and leave the collider off until they are fixed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace canopy {
+
+class PhysicsWorld;
+class Rigidbody;
+class ShapeBuilder;
+struct Placement;
+
+class Collider : public Component {
+public:
+    Collider() = default;
+    Collider(const Collider& other);
+    ~Collider() override;
+
+    Vec2 offset;              // in the object's own space
+    bool isTrigger = false;   // reports overlaps instead of touching solidly
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    void setTrigger(bool trigger);
+    // The body this collider moves with, or nullptr when it is static.
+    Rigidbody* attachedRigidbody() const { return rb_; }
+    // Live and built: taking part in contacts and queries.
+    bool simulated() const { return !fixtures_.empty(); }
+    std::uint64_t serial() const { return serial_; }
+
+    void onLiveChanged(bool live) override;
+    void onDestroyed() override;
+
+protected:
+    // Adds the collider's shapes, given where its object's space lies in the
+    // body's space. Returns an empty text, or what is wrong with the settings.
+    virtual std::string buildShapes(const Placement& place, ShapeBuilder& out) = 0;
+    // Whether the settings the shapes were built from still hold.
+    virtual bool shapeUnchanged() const = 0;
+    // Remembers the current settings as built.
+    virtual void keepBuiltShape() = 0;
+    // The class's name for messages.
+    virtual const char* kindName() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+    friend struct PhysicsWorldAccess;
+
+    void bind();
+    void build();
+    void dropFixtures();
+    void destroyFixtures();
+    void sync();
+    void refilter();
+    bool commonUnchanged() const;
+
+    PhysicsWorld* world_ = nullptr;
+    Rigidbody* rb_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody
+    std::vector<b2Fixture*> fixtures_;
+    std::uint64_t serial_ = 0;
+    bool live_ = false;
+    bool needsRebind_ = false;
+    bool failed_ = false;  // the settings as built were bad; retried when they change
+    int layer_ = 0;
+    float place_[6] = {1, 0, 0, 1, 0, 0};  // object space to body space, as built
+    Vec2 syncedPos_;
+    float syncedAngle_ = 0;
+    struct Built {
+        Vec2 offset;
+        bool isTrigger = false;
+        float friction = 0, bounciness = 0;
+    } built_;
+
+protected:
+    // Tile maps are outlines for contacts but cells for queries: a query
+    // inside solid ground must find it, far from any outline.
+    struct QueryRect {
+        Vec2 corners[4];  // in the body's space
+    };
+    std::vector<QueryRect> queryRects_;
+    bool usesQueryRects_ = false;
+};
+
+class BoxCollider : public Collider {
+public:
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& other) = default;
+    Vec2 size{1, 1};
+
+protected:
+    std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
+    bool shapeUnchanged() const override { return builtSize_ == size; }
+    void keepBuiltShape() override { builtSize_ = size; }
+    const char* kindName() const override { return "BoxCollider"; }
+
+private:
+    Vec2 builtSize_;
+};
+
+class CircleCollider : public Collider {
+public:
+    CircleCollider() = default;
+    CircleCollider(const CircleCollider& other) = default;
+    float radius = 0.5f;
+
+protected:
+    std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
+    bool shapeUnchanged() const override { return builtRadius_ == radius; }
+    void keepBuiltShape() override { builtRadius_ = radius; }
+    const char* kindName() const override { return "CircleCollider"; }
+
+private:
+    float builtRadius_ = 0;
+};
+
+// A convex polygon of 3 to 8 points (concave point lists are wrapped in
+// their convex hull).
+class PolygonCollider : public Collider {
+public:
+    PolygonCollider() = default;
+    PolygonCollider(const PolygonCollider& other) = default;
+    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+
+    static constexpr int kMaxPoints = 8;
+
+protected:
+    std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
+    bool shapeUnchanged() const override { return builtPoints_ == points; }
+    void keepBuiltShape() override { builtPoints_ = points; }
+    const char* kindName() const override { return "PolygonCollider"; }
+
+private:
+    std::vector<Vec2> builtPoints_;
+};
+
+}  // namespace canopy

@@ -1,0 +1,216 @@
+// Contact bookkeeping. Box2D reports touches between fixtures while it
+// steps, when the world is locked; we count them per pair of colliders and
+// turn the counts into enter, stay and exit reports after the step. A pair
+// lives as long as any of its fixtures touch, so rebuilding a shape (a
+// mirrored hero, a resized box) does not report the contact again, while
+// switching a collider off ends its pairs outright.
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
+
+namespace canopy {
+
+namespace {
+
+PairKey keyOf(const Collider& x, const Collider& y) {
+    return x.serial() < y.serial() ? PairKey{x.serial(), y.serial()} : PairKey{y.serial(), x.serial()};
+}
+
+GameObject* bodyObjectOf(const Collider& c) {
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb ? &rb->gameObject() : nullptr;
+}
+
+bool hasBehaviour(const GameObject* o) {
+    if (!o) return false;
+    for (auto& c : o->components())
+        if (dynamic_cast<const Behaviour*>(c.get())) return true;
+    return false;
+}
+
+bool wantsReports(const Collider& c) { return hasBehaviour(&c.gameObject()) || hasBehaviour(bodyObjectOf(c)); }
+
+ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
+    ContactEvent e;
+    e.kind = kind;
+    e.trigger = p.trigger;
+    e.a = p.a;
+    e.b = p.b;
+    if (Collider* a = p.a.get()) {
+        e.objA = &a->gameObject();
+        e.bodyA = bodyObjectOf(*a);
+    }
+    if (Collider* b = p.b.get()) {
+        e.objB = &b->gameObject();
+        e.bodyB = bodyObjectOf(*b);
+    }
+    return e;
+}
+
+bool awake(const Collider& c) {
+    const b2Body* b = PhysicsWorldAccess::body(c);
+    return b && b->GetType() != b2_staticBody && b->IsAwake();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    Collider* x = colliderOf(contact->GetFixtureA());
+    Collider* y = colliderOf(contact->GetFixtureB());
+    if (!x || !y) return;
+    auto [it, fresh] = pairs.try_emplace(keyOf(*x, *y));
+    ContactPair& p = it->second;
+    if (fresh) {
+        const bool xFirst = x->serial() < y->serial();
+        p.a = xFirst ? x : y;
+        p.b = xFirst ? y : x;
+        p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        const b2Body* ba = PhysicsWorldAccess::body(*p.a);
+        const b2Body* bb = PhysicsWorldAccess::body(*p.b);
+        if (ba && bb) p.enterRelVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+    }
+    ++p.touching;
+    p.contacts.push_back(contact);
+}
+
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+    Collider* x = colliderOf(contact->GetFixtureA());
+    Collider* y = colliderOf(contact->GetFixtureB());
+    if (!x || !y) return;
+    auto it = pairs.find(keyOf(*x, *y));
+    if (it == pairs.end()) return;  // ended already: one of them was switched off
+    ContactPair& p = it->second;
+    p.touching = std::max(0, p.touching - 1);
+    std::erase(p.contacts, contact);
+}
+
+void PhysicsWorld::Impl::endPairsOf(Collider& c) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        ContactPair& p = it->second;
+        if (p.a.get() != &c && p.b.get() != &c) {
+            ++it;
+            continue;
+        }
+        if (p.entered) pending.push_back(eventFor(ContactEvent::Exit, p));
+        it = pairs.erase(it);
+    }
+}
+
+void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
+    out = std::move(pending);
+    pending.clear();
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        ContactPair& p = it->second;
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        if (!a || !b) {
+            it = pairs.erase(it);
+            continue;
+        }
+        const bool report = wantsReports(*a) || wantsReports(*b);
+        if (!p.entered) {
+            p.entered = true;
+            if (report) {
+                ContactEvent e = eventFor(ContactEvent::Enter, p);
+                e.relVel = p.enterRelVel;
+                if (!p.trigger && !p.contacts.empty()) {
+                    b2WorldManifold wm;
+                    b2Contact* bc = p.contacts.front();
+                    bc->GetWorldManifold(&wm);
+                    const int n = bc->GetManifold()->pointCount;
+                    Vec2 pt;
+                    for (int i = 0; i < n; ++i) pt += fromB2(wm.points[i]);
+                    e.point = n > 0 ? pt / static_cast<float>(n) : Vec2{};
+                    e.normal = fromB2(wm.normal);
+                    if (colliderOf(bc->GetFixtureA()) != a) e.normal = -e.normal;
+                }
+                out.push_back(e);
+            }
+        } else if (p.touching > 0 && report && (p.trigger || awake(*a) || awake(*b))) {
+            // Resting piles stay quiet: a collision stay is reported while
+            // either body is awake, a trigger stay always.
+            ContactEvent e = eventFor(ContactEvent::Stay, p);
+            if (!p.trigger && !p.contacts.empty()) {
+                b2WorldManifold wm;
+                b2Contact* bc = p.contacts.front();
+                bc->GetWorldManifold(&wm);
+                const int n = bc->GetManifold()->pointCount;
+                Vec2 pt;
+                for (int i = 0; i < n; ++i) pt += fromB2(wm.points[i]);
+                e.point = n > 0 ? pt / static_cast<float>(n) : Vec2{};
+                e.normal = fromB2(wm.normal);
+                if (colliderOf(bc->GetFixtureA()) != a) e.normal = -e.normal;
+                const b2Body* ba = PhysicsWorldAccess::body(*a);
+                const b2Body* bb = PhysicsWorldAccess::body(*b);
+                if (ba && bb) e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+            }
+            out.push_back(e);
+        }
+        if (p.touching == 0) {
+            if (report) out.push_back(eventFor(ContactEvent::Exit, p));
+            it = pairs.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+namespace {
+
+void call(Behaviour& b, const ContactEvent& e, const Contact& c) {
+    using K = ContactEvent::Kind;
+    if (e.trigger) {
+        if (e.kind == K::Enter) b.onTriggerEnter(c);
+        else if (e.kind == K::Stay) b.onTriggerStay(c);
+        else b.onTriggerExit(c);
+    } else {
+        if (e.kind == K::Enter) b.onCollisionEnter(c);
+        else if (e.kind == K::Stay) b.onCollisionStay(c);
+        else b.onCollisionExit(c);
+    }
+}
+
+// One side of a report: the behaviours on `own`'s object and on its body's
+// object hear about `other`.
+void deliverSide(const ContactEvent& e, const Handle<Collider>& own, const Handle<Collider>& other,
+                 const Handle<GameObject>& obj, const Handle<GameObject>& bodyObj, float sign) {
+    GameObject* targets[2] = {obj.get(), bodyObj.get()};
+    if (targets[1] == targets[0]) targets[1] = nullptr;
+    for (GameObject* target : targets) {
+        if (!target) continue;
+        // Index loop with fresh checks: a handler may add components, switch
+        // objects off or destroy them.
+        for (size_t i = 0; i < target->components().size(); ++i) {
+            Collider* o = other.get();
+            if (!o || !target->alive() || !target->activeInHierarchy()) break;
+            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
+            if (!b || !b->alive()) continue;
+            Contact c;
+            c.collider = o;
+            c.gameObject = &o->gameObject();
+            c.tag = o->gameObject().tag;
+            c.ownCollider = own.get();
+            c.point = e.point;
+            c.normal = e.normal * sign;
+            c.relativeVelocity = e.relVel * sign;
+            try {
+                call(*b, e, c);
+            } catch (const std::exception& ex) {
+                logError("contact handler of " + target->name + " failed: " + ex.what());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::deliver(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        deliverSide(e, e.a, e.b, e.objA, e.bodyA, 1.0f);
+        deliverSide(e, e.b, e.a, e.objB, e.bodyB, -1.0f);
+    }
+}
+
+}  // namespace canopy

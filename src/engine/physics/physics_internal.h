@@ -1,0 +1,129 @@
+#pragma once
+// Shared by the physics module's sources only: Box2D stays out of the
+// public headers so that game code never sees it.
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace canopy {
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// A 2D affine map: p' = (a*x + b*y + tx, c*x + d*y + ty).
+struct Placement {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    float det() const { return a * d - b * c; }
+    // The larger stretch of the two axes (for circle radii).
+    float maxScale() const { return std::max(std::hypot(a, c), std::hypot(b, d)); }
+    float minScale() const { return std::min(std::hypot(a, c), std::hypot(b, d)); }
+};
+
+// Position and angle of an object as a body sees it, read from its world
+// matrix. A mirror (negative scale, a half turn about x or y) is left to the
+// shapes, so the angle is that of the unmirrored x axis.
+struct Pose {
+    Vec2 pos;
+    float angle = 0;
+    float cs = 1, sn = 0;  // cos and sin of the angle
+};
+Pose poseOf(const Transform& t);
+// Where `t`'s object space lies in the space of a body at `body`.
+Placement placementIn(const Transform& t, const Pose& body);
+
+// Collects a collider's shapes before they become fixtures.
+class ShapeBuilder {
+public:
+    // Each returns an empty text or the reason the shape cannot be made.
+    std::string polygon(const std::vector<Vec2>& points);
+    std::string circle(Vec2 center, float radius);
+    // A closed outline with the solid side on its left (counter-clockwise).
+    std::string loop(const std::vector<Vec2>& points);
+    // An open run of edges, solid on their left, joined smoothly to the ghost
+    // points before and after.
+    std::string chain(const std::vector<Vec2>& points, Vec2 before, Vec2 after);
+
+    struct Item {
+        enum Kind { Polygon, Circle, Loop, Chain } kind;
+        std::vector<b2Vec2> points;
+        b2Vec2 before{0.0f, 0.0f}, after{0.0f, 0.0f};
+        float radius = 0;
+    };
+    std::vector<Item> items;
+};
+
+// Convex hull of points (counter-clockwise, no collinear points).
+std::vector<Vec2> convexHull(std::vector<Vec2> pts);
+
+struct PairKey {
+    std::uint64_t a, b;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct ContactPair {
+    Handle<Collider> a, b;  // a has the lower serial
+    int touching = 0;       // Box2D contacts between them that touch now
+    bool trigger = false;
+    bool entered = false;   // the enter has been reported
+    std::vector<b2Contact*> contacts;
+    Vec2 enterRelVel;       // b's velocity relative to a's at first touch
+};
+
+struct ContactEvent {
+    enum Kind { Enter, Stay, Exit } kind = Enter;
+    bool trigger = false;
+    Handle<Collider> a, b;
+    Handle<GameObject> objA, bodyA, objB, bodyB;
+    Vec2 point, normal, relVel;  // seen from a: normal points from a to b
+};
+
+struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
+    Impl();
+    b2World world;
+    std::uint64_t nextSerial = 1;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    std::uint32_t matrix[PhysicsLayers::kCount];
+    std::map<PairKey, ContactPair> pairs;
+    std::vector<ContactEvent> pending;  // exits of colliders switched off
+
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    // Ends every contact of a collider that is switched off or changes kind.
+    void endPairsOf(Collider& c);
+    void collectEvents(std::vector<ContactEvent>& out);
+    void deliver(const std::vector<ContactEvent>& events);
+};
+
+inline Collider* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// Friend access for the world's sources.
+struct PhysicsWorldAccess {
+    static b2Body* body(const Collider& c) { return c.rb_ ? c.rb_->body_ : c.ownBody_; }
+    static int layer(const Collider& c) { return c.layer_; }
+    static const std::vector<b2Fixture*>& fixtures(const Collider& c) { return c.fixtures_; }
+    static bool usesQueryRects(const Collider& c) { return c.usesQueryRects_; }
+    static const std::vector<Collider::QueryRect>& queryRects(const Collider& c) { return c.queryRects_; }
+    static void sync(Collider& c) { c.sync(); }
+    static void refilter(Collider& c) { c.refilter(); }
+    static b2Body* body(const Rigidbody& r) { return r.body_; }
+    static void sync(Rigidbody& r) { r.syncFromTransform(); }
+    static void before(Rigidbody& r) { r.beforeStep(); }
+    static void after(Rigidbody& r) { r.afterStep(); }
+};
+
+}  // namespace canopy

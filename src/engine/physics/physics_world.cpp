@@ -1,0 +1,204 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
+
+namespace canopy {
+
+static_assert(PolygonCollider::kMaxPoints == b2_maxPolygonVertices);
+
+PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, -9.81f)) {
+    world.SetContactListener(this);
+    world.SetContactFilter(this);
+    std::fill(std::begin(matrix), std::end(matrix), 0xFFFFFFFFu);
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+    if (auto* w = engine.subsystem<PhysicsWorld>()) return *w;
+    return engine.addSubsystem<PhysicsWorld>();
+}
+
+Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world.GetGravity()); }
+void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
+
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+
+bool PhysicsWorld::setLayerCollision(std::string_view a, std::string_view b, bool collide) {
+    const int ia = PhysicsLayers::index(a), ib = PhysicsLayers::index(b);
+    if (ia < 0 || ib < 0) {
+        logError("physics layer collision: there is no layer named \"" + std::string(ia < 0 ? a : b) + "\"");
+        return false;
+    }
+    setLayerCollision(ia, ib, collide);
+    return true;
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount) return;
+    auto set = [&](int x, int y) {
+        if (collide) impl_->matrix[x] |= 1u << y;
+        else impl_->matrix[x] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    for (Collider* c : impl_->colliders) {
+        const int l = PhysicsWorldAccess::layer(*c);
+        if (l == a || l == b) PhysicsWorldAccess::refilter(*c);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount) return false;
+    return (impl_->matrix[a] >> b) & 1u;
+}
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    const Collider* a = colliderOf(fa);
+    const Collider* b = colliderOf(fb);
+    if (!a || !b) return true;
+    return (matrix[PhysicsWorldAccess::layer(*a)] >> PhysicsWorldAccess::layer(*b)) & 1u;
+}
+
+void PhysicsWorld::syncTransforms() {
+    // Index loops: a sync may log, never add or remove; still, stay safe.
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) PhysicsWorldAccess::sync(*impl_->bodies[i]);
+    for (size_t i = 0; i < impl_->colliders.size(); ++i) PhysicsWorldAccess::sync(*impl_->colliders[i]);
+}
+
+void PhysicsWorld::fixedStep(Engine&, float dt) {
+    syncTransforms();
+    auto& bodies = impl_->bodies;
+    for (Rigidbody* r : bodies) PhysicsWorldAccess::before(*r);
+    impl_->world.Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody* r : bodies) PhysicsWorldAccess::after(*r);
+    // Handlers may switch colliders and bodies on and off: the events are
+    // gathered first, then delivered through handles.
+    std::vector<ContactEvent> events;
+    impl_->collectEvents(events);
+    if (!events.empty()) impl_->deliver(events);
+}
+
+// ---- placement -------------------------------------------------------------
+
+Pose poseOf(const Transform& t) {
+    const Affine& w = t.localToWorld();
+    float a = w.m[0][0], c = w.m[1][0];
+    const float b = w.m[0][1], d = w.m[1][1];
+    Pose p;
+    p.pos = {w.t.x, w.t.y};
+    if (a * d - b * c < 0) {
+        a = -a;
+        c = -c;
+    }
+    if (a * a + c * c > 1e-20f) p.angle = std::atan2(c, a);
+    else if (b * b + d * d > 1e-20f) p.angle = std::atan2(-b, d);
+    p.cs = std::cos(p.angle);
+    p.sn = std::sin(p.angle);
+    return p;
+}
+
+Placement placementIn(const Transform& t, const Pose& body) {
+    const Affine& w = t.localToWorld();
+    const float a = w.m[0][0], b = w.m[0][1], c = w.m[1][0], d = w.m[1][1];
+    const float cs = body.cs, sn = body.sn;
+    const float dx = w.t.x - body.pos.x, dy = w.t.y - body.pos.y;
+    Placement p;
+    p.a = cs * a + sn * c;
+    p.b = cs * b + sn * d;
+    p.c = -sn * a + cs * c;
+    p.d = -sn * b + cs * d;
+    p.tx = cs * dx + sn * dy;
+    p.ty = -sn * dx + cs * dy;
+    return p;
+}
+
+// ---- shapes ----------------------------------------------------------------
+
+std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
+    std::sort(pts.begin(), pts.end(), [](Vec2 p, Vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return pts;
+    auto cross = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    std::vector<Vec2> hull(pts.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+namespace {
+constexpr float kMinEdge = 2.0f * b2_linearSlop;
+
+float hullArea(const std::vector<Vec2>& h) {
+    float area = 0;
+    for (size_t i = 0; i < h.size(); ++i) {
+        const Vec2 p = h[i], q = h[(i + 1) % h.size()];
+        area += p.x * q.y - q.x * p.y;
+    }
+    return area * 0.5f;
+}
+}  // namespace
+
+std::string ShapeBuilder::polygon(const std::vector<Vec2>& points) {
+    if (points.size() < 3) return "a polygon needs at least 3 points, it has " + std::to_string(points.size());
+    if (points.size() > static_cast<size_t>(b2_maxPolygonVertices))
+        return "a polygon may have at most " + std::to_string(b2_maxPolygonVertices) + " points, it has " +
+               std::to_string(points.size());
+    for (Vec2 p : points)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a finite number";
+    const std::vector<Vec2> hull = convexHull(points);
+    if (hull.size() < 3 || hullArea(hull) < kMinEdge * kMinEdge)
+        return "the points enclose no area (they lie on a line or too close together)";
+    for (size_t i = 0; i < hull.size(); ++i)
+        if (distance(hull[i], hull[(i + 1) % hull.size()]) < kMinEdge)
+            return "two corners lie closer together than the simulation can tell apart";
+    Item it{Item::Polygon, {}, {0, 0}, {0, 0}, 0};
+    for (Vec2 p : hull) it.points.push_back(toB2(p));
+    items.push_back(std::move(it));
+    return {};
+}
+
+std::string ShapeBuilder::circle(Vec2 center, float radius) {
+    if (!std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y))
+        return "the circle is not made of finite numbers";
+    if (radius < kMinEdge) return "a circle's radius must be above zero, it is " + std::to_string(radius);
+    Item it{Item::Circle, {toB2(center)}, {0, 0}, {0, 0}, radius};
+    items.push_back(std::move(it));
+    return {};
+}
+
+std::string ShapeBuilder::loop(const std::vector<Vec2>& points) {
+    if (points.size() < 3) return "an outline needs at least 3 points";
+    for (size_t i = 0; i < points.size(); ++i)
+        if (distance(points[i], points[(i + 1) % points.size()]) < kMinEdge) return "tile cells are too small";
+    Item it{Item::Loop, {}, {0, 0}, {0, 0}, 0};
+    for (Vec2 p : points) it.points.push_back(toB2(p));
+    items.push_back(std::move(it));
+    return {};
+}
+
+std::string ShapeBuilder::chain(const std::vector<Vec2>& points, Vec2 before, Vec2 after) {
+    if (points.size() < 2) return "a run of edges needs at least 2 points";
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        if (distance(points[i], points[i + 1]) < kMinEdge) return "tile cells are too small";
+    Item it{Item::Chain, {}, toB2(before), toB2(after), 0};
+    for (Vec2 p : points) it.points.push_back(toB2(p));
+    items.push_back(std::move(it));
+    return {};
+}
+
+}  // namespace canopy

@@ -1,0 +1,205 @@
+// Bodies on tile ground: resting, sliding, forces, constraints, kinds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_fixture.h"
+
+using namespace canopy;
+using namespace canopy::test;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+}
+
+TEST(Bodies, BoxDroppedOnTileGroundComesToRestWithoutJitter) {
+    World w;
+    tileGround(w, {0, 0}, {"##########", "##########"});
+    GameObject& b = box(w, "Crate", {4.3f, 3.0f});
+    w.stepSeconds(3);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+        w.step();
+        const float y = b.transform.position().y;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    EXPECT_LT(hi - lo, 1e-5f);
+    // Resting on the surface at y = 0, give or take the simulation's skin.
+    EXPECT_NEAR(lo, 0.5f, 0.03f);
+    EXPECT_NEAR(b.transform.position().x, 4.3f, 1e-3f);
+    EXPECT_NEAR(b.transform.eulerAngles().z, 0.0f, 1e-3f);
+    EXPECT_FALSE(b.getComponent<Rigidbody>()->isAwake());
+}
+
+TEST(Bodies, SlidingOverAHundredTilesKeepsItsSpeed) {
+    World w;
+    std::string row(110, '#');
+    // Tiles of two kinds side by side: the seams between them must not show.
+    for (size_t i = 0; i < row.size(); i += 3) row[i] = '.';
+    GameObject& ground = tileGround(w, {0, 0}, {row, row});
+    ground.getComponent<TilemapCollider>()->allTiles = true;
+    ground.getComponent<TilemapCollider>()->friction = 0;
+    GameObject& b = box(w, "Slider", {1, 0.6f}, {0.9f, 0.9f});
+    b.getComponent<BoxCollider>()->friction = 0;
+    w.stepSeconds(1);
+    auto* rb = b.getComponent<Rigidbody>();
+    rb->setVelocity({8, 0});
+    float minVx = 1e9f, maxAbsVy = 0;
+    while (b.transform.position().x < 102 && w.engine.time.frameCount < 2000) {
+        w.step();
+        minVx = std::min(minVx, rb->velocity().x);
+        maxAbsVy = std::max(maxAbsVy, std::fabs(rb->velocity().y));
+    }
+    EXPECT_GE(b.transform.position().x, 102);
+    EXPECT_NEAR(minVx, 8.0f, 1e-3f);
+    EXPECT_LT(maxAbsVy, 1e-3f);
+    EXPECT_NEAR(b.transform.eulerAngles().z, 0.0f, 0.05f);
+}
+
+TEST(Bodies, ForceForOneStepChangesVelocityByForceOverMassTimesStep) {
+    struct Case {
+        float mass, force;
+    };
+    for (Case c : {Case{1, 100}, Case{2, 100}, Case{0.5f, 30}}) {
+        World w;
+        GameObject& o = w.create("Pushed");
+        auto& rb = o.addComponent<Rigidbody>();
+        o.addComponent<BoxCollider>();
+        rb.mass = c.mass;
+        rb.gravityScale = 0;
+        w.step();
+        rb.addForce({0, c.force});
+        w.step();
+        EXPECT_EQ(rb.velocity().y, c.force / c.mass * kDt) << "mass " << c.mass;
+        // Applied over that one step only.
+        w.step(3);
+        EXPECT_EQ(rb.velocity().y, c.force / c.mass * kDt) << "mass " << c.mass;
+    }
+}
+
+TEST(Bodies, ForceWithGravityAddsToTheFall) {
+    World w;
+    GameObject& o = w.create("Falling");
+    auto& rb = o.addComponent<Rigidbody>();
+    o.addComponent<CircleCollider>();
+    w.step();
+    const float before = rb.velocity().y;
+    rb.addForce({0, 100});
+    w.step();
+    EXPECT_NEAR(rb.velocity().y - before, (100.0f - 9.81f) * kDt, 1e-5f);
+}
+
+TEST(Bodies, FreezeXHoldsUnderForcesAndContacts) {
+    World w;
+    tileGround(w, {-10, 0}, {std::string(20, '#')});
+    GameObject& held = box(w, "Held", {0, 3});
+    auto* rb = held.getComponent<Rigidbody>();
+    rb->setConstraints(Constraints::FreezePositionX);
+    GameObject& ram = box(w, "Ram", {-4, 0.6f});
+    ram.getComponent<Rigidbody>()->mass = 20;
+    ram.getComponent<Rigidbody>()->setVelocity({12, 0});
+    for (int i = 0; i < 180; ++i) {
+        rb->addForce({i % 2 ? 900.0f : -400.0f, 0});
+        w.step();
+        ASSERT_EQ(held.transform.position().x, 0.0f) << "step " << i;
+        ASSERT_EQ(rb->velocity().x, 0.0f);
+    }
+    // Still free to fall and to be pushed about otherwise.
+    EXPECT_NEAR(held.transform.position().y, 0.5f, 0.05f);
+    EXPECT_GT(ram.transform.position().x, -4.0f);
+}
+
+TEST(Bodies, ConstraintsReplaceEachOtherRotationIncluded) {
+    World w;
+    GameObject& o = box(w, "Enemy", {0, 0});
+    auto* rb = o.getComponent<Rigidbody>();
+    rb->setFreezeRotation(true);
+    EXPECT_TRUE(rb->freezeRotation());
+    rb->setConstraints(Constraints::FreezePositionX);
+    EXPECT_FALSE(rb->freezeRotation());
+    rb->setAngularVelocity(90);
+    w.step(30);
+    EXPECT_GT(std::fabs(o.transform.eulerAngles().z), 10.0f);
+    rb->setConstraints(Constraints::FreezePositionY);
+    const float y = o.transform.position().y;
+    rb->setVelocity({3, 5});
+    w.step(10);
+    EXPECT_EQ(o.transform.position().y, y);
+    EXPECT_GT(o.transform.position().x, 0.3f);
+}
+
+TEST(Bodies, KinematicPlatformHoldsStillThenFallsWhenMadeDynamic) {
+    World w;
+    GameObject& p = box(w, "Platform", {0, 5}, {3, 0.5f});
+    auto* rb = p.getComponent<Rigidbody>();
+    rb->setKinematic(true);
+    GameObject& rider = box(w, "Rider", {0, 6});
+    w.stepSeconds(1);
+    EXPECT_EQ(p.transform.position().y, 5.0f);
+    EXPECT_NEAR(rider.transform.position().y, 5.75f, 0.05f);
+    rb->setKinematic(false);
+    w.stepSeconds(0.5f);
+    EXPECT_LT(p.transform.position().y, 4.0f);
+    EXPECT_LT(rider.transform.position().y, 5.0f);
+}
+
+TEST(Bodies, ObjectsMovedByCodeTakeTheirCollidersAlong) {
+    World w;
+    // A flier without a body and one with a kinematic body, both moved by setting positions.
+    GameObject& loose = box(w, "Toucan", {0, 10}, {1, 1}, false);
+    GameObject& carried = box(w, "Ghost", {5, 10});
+    carried.getComponent<Rigidbody>()->setKinematic(true);
+    w.step();
+    loose.transform.setPosition({20, 3, 0});
+    carried.transform.setPosition({25, 3, 0});
+    w.step();
+    auto& phys = physics(w);
+    EXPECT_EQ(phys.overlapPoint({20, 3}), loose.getComponent<Collider>());
+    EXPECT_EQ(phys.overlapPoint({25, 3}), carried.getComponent<Collider>());
+    EXPECT_EQ(phys.overlapPoint({0, 10}), nullptr);
+    EXPECT_EQ(carried.transform.position().x, 25.0f);
+}
+
+TEST(Bodies, DrawOffsetGlidesFromThePreviousStep) {
+    World w;
+    GameObject& o = box(w, "Runner", {0, 0});
+    auto* rb = o.getComponent<Rigidbody>();
+    rb->gravityScale = 0;
+    rb->setVelocity({6, 0});
+    w.step(2);
+    // One step moved it 0.1: half way between steps it is drawn 0.05 behind.
+    EXPECT_NEAR(rb->drawOffset(0.5f).x, -0.05f, 1e-5f);
+    EXPECT_NEAR(rb->drawOffset(1.0f).x, 0.0f, 1e-6f);
+    o.transform.setPosition({100, 0, 0});  // a jump, not motion
+    w.step();
+    EXPECT_NEAR(rb->drawOffset(0.0f).x, -0.1f, 1e-4f);
+}
+
+TEST(Bodies, SpawnedCopiesGetBodiesOfTheirOwnAndTemplatesNone) {
+    World w;
+    GameObject& tpl = w.engine.templates.createObject("Coin");
+    auto& trb = tpl.addComponent<Rigidbody>();
+    trb.mass = 0.25f;
+    trb.gravityScale = 2;
+    auto& tc = tpl.addComponent<CircleCollider>();
+    tc.radius = 0.3f;
+    tc.isTrigger = true;
+    EXPECT_FALSE(trb.simulated());
+    GameObject& copy = w.scene().instantiate(tpl, {1, 2, 0}, {});
+    auto* rb = copy.getComponent<Rigidbody>();
+    auto* c = copy.getComponent<CircleCollider>();
+    ASSERT_TRUE(rb && c);
+    EXPECT_TRUE(rb->simulated());
+    EXPECT_TRUE(c->simulated());
+    EXPECT_EQ(rb->mass, 0.25f);
+    EXPECT_EQ(rb->gravityScale, 2.0f);
+    EXPECT_EQ(c->radius, 0.3f);
+    EXPECT_TRUE(c->isTrigger);
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    rb->addForce({0, 400});  // the loot fling, right after spawning
+    w.step();
+    EXPECT_NEAR(rb->velocity().y, (400.0f / 0.25f - 2 * 9.81f) * kDt, 1e-3f);
+    EXPECT_FALSE(trb.simulated());
+}

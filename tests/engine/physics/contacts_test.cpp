@@ -1,0 +1,192 @@
+// Contact reports: enter, stay and exit for triggers and collisions, and
+// handlers that destroy or switch things while reports are going out.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_fixture.h"
+
+using namespace canopy;
+using namespace canopy::test;
+
+namespace {
+
+// A hero-like body floating inside a static trigger area.
+struct TriggerScene {
+    World w;
+    GameObject& area = box(w, "Area", {0, 0}, {4, 4}, false);
+    GameObject& hero = box(w, "Hero", {0, 0});
+    Recorder& areaLog = area.addComponent<Recorder>();
+    Recorder& heroLog = hero.addComponent<Recorder>();
+    TriggerScene() {
+        area.getComponent<Collider>()->isTrigger = true;
+        hero.getComponent<Rigidbody>()->gravityScale = 0;
+    }
+};
+
+}  // namespace
+
+TEST(Contacts, TriggerEnterOncePerOverlapAndAgainAfterOffAndOn) {
+    TriggerScene s;
+    s.w.step(10);
+    EXPECT_EQ(s.areaLog.count("trigger-enter Hero"), 1);
+    EXPECT_EQ(s.heroLog.count("trigger-enter Area"), 1);
+    EXPECT_GE(s.heroLog.count("trigger-stay Area"), 8);
+    EXPECT_EQ(s.heroLog.count("trigger-exit Area"), 0);
+
+    // Off and at once on again, with no step between.
+    auto* c = s.hero.getComponent<Collider>();
+    c->setEnabled(false);
+    c->setEnabled(true);
+    s.w.step(5);
+    EXPECT_EQ(s.heroLog.count("trigger-exit Area"), 1);
+    EXPECT_EQ(s.heroLog.count("trigger-enter Area"), 2);
+    EXPECT_EQ(s.areaLog.count("trigger-enter Hero"), 2);
+
+    // Leaving reports an exit once, and nothing more after it.
+    s.hero.transform.setPosition({10, 0, 0});
+    s.w.step(5);
+    EXPECT_EQ(s.heroLog.count("trigger-exit Area"), 2);
+    EXPECT_EQ(s.areaLog.count("trigger-exit Hero"), 2);
+    const size_t n = s.heroLog.log.size();
+    s.w.step(5);
+    EXPECT_EQ(s.heroLog.log.size(), n);
+}
+
+TEST(Contacts, SwitchingOffAndOnInsideAHandlerReportsAnew) {
+    TriggerScene s;
+    int toggles = 0;
+    s.heroLog.onEnter = [&](Recorder& r, const Contact& c) {
+        if (toggles++ > 0) return;
+        c.ownCollider->setEnabled(false);
+        c.ownCollider->setEnabled(true);
+        EXPECT_EQ(&r.gameObject(), &s.hero);
+    };
+    s.w.step(5);
+    EXPECT_EQ(s.heroLog.count("trigger-enter Area"), 2);
+    EXPECT_EQ(s.heroLog.count("trigger-exit Area"), 1);
+}
+
+TEST(Contacts, MirroringAnObjectDoesNotReportItsContactsAgain) {
+    TriggerScene s;
+    s.w.step(3);
+    Vec3 scale = s.hero.transform.localScale();
+    scale.x = -scale.x;  // the hero turns round
+    s.hero.transform.setLocalScale(scale);
+    s.w.step(3);
+    EXPECT_EQ(s.heroLog.count("trigger-enter Area"), 1);
+    EXPECT_EQ(s.heroLog.count("trigger-exit Area"), 0);
+}
+
+TEST(Contacts, ReportsGoToTheColliderObjectAndItsBodyObject) {
+    World w;
+    GameObject& hero = box(w, "Hero", {0, 0});
+    hero.getComponent<Rigidbody>()->gravityScale = 0;
+    GameObject& punch = w.create("PunchArea", &hero);
+    punch.transform.setLocalPosition({1, 0, 0});
+    punch.addComponent<BoxCollider>().isTrigger = true;
+    punch.tag = "Attack";
+    GameObject& snake = box(w, "Snake", {1.2f, 0}, {0.5f, 0.5f}, false);
+    auto& heroLog = hero.addComponent<Recorder>();
+    auto& punchLog = punch.addComponent<Recorder>();
+    auto& snakeLog = snake.addComponent<Recorder>();
+    heroLog.setEnabled(false);  // reports reach switched-off behaviours too
+    Handle<Collider> own;
+    std::string tag;
+    snakeLog.onEnter = [&](Recorder&, const Contact& c) {
+        own = c.ownCollider;
+        tag = std::string(c.tag);
+    };
+    w.step();
+    EXPECT_EQ(punch.getComponent<Collider>()->attachedRigidbody(), hero.getComponent<Rigidbody>());
+    EXPECT_EQ(heroLog.count("trigger-enter Snake"), 1);
+    EXPECT_EQ(punchLog.count("trigger-enter Snake"), 1);
+    EXPECT_EQ(snakeLog.count("trigger-enter PunchArea"), 1);
+    EXPECT_EQ(tag, "Attack");
+    EXPECT_EQ(own.get(), snake.getComponent<Collider>());
+}
+
+TEST(Contacts, CollisionsReportEnterStayExitWithNormal) {
+    World w;
+    tileGround(w, {-5, 0}, {std::string(10, '#')});
+    GameObject& crate = box(w, "Crate", {0, 1});
+    auto& log = crate.addComponent<Recorder>();
+    Vec2 normal;
+    log.onEnter = [&](Recorder&, const Contact& c) { normal = c.normal; };
+    w.stepSeconds(0.5f);
+    EXPECT_EQ(log.count("collision-enter Ground"), 1);
+    EXPECT_GE(log.count("collision-stay Ground"), 1);
+    EXPECT_NEAR(normal.y, -1.0f, 1e-3f);  // from the crate towards the ground
+    crate.getComponent<Rigidbody>()->setVelocity({0, 8});
+    w.stepSeconds(0.3f);
+    EXPECT_EQ(log.count("collision-exit Ground"), 1);
+}
+
+TEST(Contacts, DestroyingAndSwitchingInsideHandlersIsSafe) {
+    World w;
+    GameObject& hero = box(w, "Hero", {0, 0});
+    hero.getComponent<Rigidbody>()->gravityScale = 0;
+    hero.getComponent<Collider>()->isTrigger = true;
+    auto& heroLog = hero.addComponent<Recorder>();
+    std::vector<GameObject*> coins;
+    auto heard = std::make_shared<std::vector<std::string>>();  // outlives the coins
+    for (int i = 0; i < 4; ++i) {
+        GameObject& coin = box(w, "Coin" + std::to_string(i), {0.1f * i, 0}, {0.5f, 0.5f});
+        coin.getComponent<Rigidbody>()->gravityScale = 0;
+        coin.getComponent<Collider>()->isTrigger = true;
+        coin.addComponent<Recorder>().onEnter = [heard](Recorder& r, const Contact& c) {
+            if (c.gameObject->name == "Hero") heard->push_back(r.gameObject().name);
+        };
+        coins.push_back(&coin);
+    }
+    // The first report destroys every coin, switches one coin's collider off,
+    // another coin's object off, and the hero's own collider off and on.
+    heroLog.onEnter = [&](Recorder&, const Contact& c) {
+        for (GameObject* coin : coins) w.scene().destroy(*coin);
+        coins[1]->getComponent<Collider>()->setEnabled(false);
+        coins[2]->setActive(false);
+        c.ownCollider->setEnabled(false);
+        c.ownCollider->setEnabled(true);
+        heroLog.onEnter = nullptr;
+    };
+    w.step();
+    // This step's reports still reach everyone who is active: the hero hears
+    // every coin, the coins hear the hero, except the one switched off.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(heroLog.count("trigger-enter Coin" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(*heard, (std::vector<std::string>{"Coin0", "Coin1", "Coin3"}));
+    w.step(5);  // the coins are gone: nothing more is reported about them
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(heroLog.count("trigger-enter Coin" + std::to_string(i)), 1) << i;
+    EXPECT_EQ(heroLog.count("trigger-exit Coin0"), 0);
+    EXPECT_EQ(physics(w).colliderCount(), 1u);
+    EXPECT_EQ(physics(w).bodyCount(), 1u);
+}
+
+TEST(Contacts, OrderOfReportsRepeatsFromRunToRun) {
+    auto run = [] {
+        World w;
+        tileGround(w, {-10, 0}, {std::string(20, '#')});
+        std::vector<std::string> all;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& b = box(w, "B" + std::to_string(i), {-5.0f + 0.8f * i, 1.0f + 0.9f * (i % 3)}, {0.7f, 0.7f});
+            b.addComponent<Recorder>();
+        }
+        w.stepSeconds(2);
+        for (auto* r : w.scene().findObjectsOfType<Recorder>())
+            for (auto& l : r->log) all.push_back(r->gameObject().name + ": " + l);
+        return all;
+    };
+    const auto first = run();
+    EXPECT_GT(first.size(), 50u);
+    EXPECT_EQ(first, run());
+}
+
+TEST(Contacts, LayerMatrixKeepsLayersApart) {
+    World w;
+    physics(w).setLayerCollision("Enemy", "Ground", false);
+    tileGround(w, {-5, 0}, {std::string(10, '#')});
+    GameObject& ghost = box(w, "Ghost", {0, 1});
+    ghost.layer = PhysicsLayers::Enemy;
+    GameObject& crate = box(w, "Crate", {2, 1});
+    w.stepSeconds(1);
+    EXPECT_LT(ghost.transform.position().y, -1.0f);
+    EXPECT_NEAR(crate.transform.position().y, 0.5f, 0.03f);
+    EXPECT_FALSE(physics(w).setLayerCollision("Nowhere", "Ground", true));
+}

@@ -1,0 +1,252 @@
+// Queries against layer masks, tile geometry, bad settings and smoothing.
+#include <gtest/gtest.h>
+
+#include "engine/core/reflection.h"
+#include "engine/physics/physics_fixture.h"
+#include "engine/physics/smoothing.h"
+#include "engine/physics/tile_outline.h"
+
+using namespace canopy;
+using namespace canopy::test;
+
+namespace {
+
+struct QueryScene {
+    World w;
+    GameObject& ground = tileGround(w, {-10, 0}, {std::string(20, '#'), std::string(20, '#'), std::string(20, '#')});
+    GameObject& enemy = box(w, "Snake", {4, 3}, {1, 1}, false);
+    GameObject& wall = box(w, "Wall", {8, 3}, {1, 1}, false);
+    Collider* groundC = ground.getComponent<Collider>();
+    Collider* enemyC = enemy.getComponent<Collider>();
+    Collider* wallC = wall.getComponent<Collider>();
+    QueryScene() {
+        enemy.layer = PhysicsLayers::Enemy;
+        wall.layer = PhysicsLayers::Ground;
+        w.step();
+    }
+};
+
+}  // namespace
+
+TEST(Queries, EachQueryHonoursItsMask) {
+    QueryScene s;
+    auto& p = physics(s.w);
+    const LayerMask ground = LayerMask::named({"Ground"}), enemy = LayerMask::named({"Enemy"});
+    const LayerMask none, both = ground | enemy;
+    // The hero's ground probe: a flat rectangle just under the feet.
+    EXPECT_EQ(p.overlapArea({-0.3f, 0.05f}, {0.3f, -0.1f}, ground), s.groundC);
+    EXPECT_EQ(p.overlapArea({-0.3f, 0.05f}, {0.3f, -0.1f}, enemy), nullptr);
+    EXPECT_EQ(p.overlapArea({3.9f, 3}, {4.1f, 3.2f}, ground), nullptr);
+    EXPECT_EQ(p.overlapArea({3.9f, 3}, {4.1f, 3.2f}, enemy), s.enemyC);
+    EXPECT_EQ(p.overlapAreaAll({3, 0.5f}, {9, 3}, both).size(), 2u);  // enemy and wall, not the ground below
+    EXPECT_EQ(p.overlapAreaAll({3, -0.5f}, {9, 3}, both).size(), 3u);
+    EXPECT_EQ(p.overlapArea({3, -0.5f}, {9, 3}, none), nullptr);
+    // Enemy probes: circles.
+    EXPECT_EQ(p.overlapCircle({4, 2.3f}, 0.4f, enemy), s.enemyC);
+    EXPECT_EQ(p.overlapCircle({4, 2.3f}, 0.4f, ground), nullptr);
+    EXPECT_EQ(p.overlapCircle({4, 2.3f}, 0.1f, enemy), nullptr);
+    // Line casts: the closest hit on the mask's layers.
+    RaycastHit hit = p.lineCast({0, 3}, {20, 3}, both);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider, s.enemyC);
+    EXPECT_NEAR(hit.point.x, 3.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    hit = p.lineCast({0, 3}, {20, 3}, ground);
+    EXPECT_EQ(hit.collider, s.wallC);
+    EXPECT_FALSE(p.lineCast({0, 3}, {20, 3}, none));
+    auto all = p.lineCastAll({20, 3}, {0, 3}, both);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, s.wallC);
+    EXPECT_EQ(all[1].collider, s.enemyC);
+    hit = p.lineCast({0, 5}, {0, -5}, both);
+    EXPECT_EQ(hit.collider, s.groundC);
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
+}
+
+TEST(Queries, ProbesBuriedInTileGroundFindIt) {
+    QueryScene s;
+    auto& p = physics(s.w);
+    const LayerMask ground = LayerMask::named({"Ground"});
+    EXPECT_EQ(p.overlapArea({-0.3f, -1.2f}, {0.3f, -1.4f}, ground), s.groundC);
+    EXPECT_EQ(p.overlapCircle({2, -1.5f}, 0.2f, ground), s.groundC);
+    EXPECT_EQ(p.overlapPoint({-9.5f, -2.5f}, ground), s.groundC);
+    EXPECT_EQ(p.overlapPoint({-10.5f, -2.5f}, ground), nullptr);
+}
+
+TEST(Queries, TriggersCountUnlessSwitchedOff) {
+    QueryScene s;
+    auto& p = physics(s.w);
+    s.enemyC->setTrigger(true);
+    EXPECT_EQ(p.overlapPoint({4, 3}), s.enemyC);
+    p.queriesHitTriggers = false;
+    EXPECT_EQ(p.overlapPoint({4, 3}), nullptr);
+    s.enemyC->setEnabled(false);
+    p.queriesHitTriggers = true;
+    EXPECT_EQ(p.overlapPoint({4, 3}), nullptr);
+}
+
+TEST(Queries, LayerMasksReadFromData) {
+    struct NoRefs : FieldContext {
+        GameObject* resolveObject(const Json&) override { return nullptr; }
+        AssetCache& assets() override { throw std::logic_error("no assets"); }
+    } ctx;
+    LayerMask m;
+    FieldTraits<LayerMask>::fromJson(m, Json::array({"Ground", "Enemy"}), ctx);
+    EXPECT_EQ(m, LayerMask::named({"Ground", "Enemy"}));
+    FieldTraits<LayerMask>::fromJson(m, Json("Player"), ctx);
+    EXPECT_EQ(m, LayerMask::layer(PhysicsLayers::Player));
+    FieldTraits<LayerMask>::fromJson(m, Json(6), ctx);
+    EXPECT_EQ(m.bits, 6u);
+    EXPECT_THROW(FieldTraits<LayerMask>::fromJson(m, Json("Lava"), ctx), FieldError);
+}
+
+TEST(Tiles, SolidRegionsBecomeOneOutlineEach) {
+    TileCellGrid g;
+    auto make = [&](std::vector<std::string> rows) {
+        g.height = static_cast<int>(rows.size());
+        g.width = static_cast<int>(rows[0].size());
+        g.kinds.clear();
+        for (auto& r : rows)
+            for (char c : r) g.kinds.push_back(c == '#' ? 1 : c == '=' ? 2 : 0);
+        return buildTileGeometry(g);
+    };
+    auto floor = make({std::string(100, '#'), std::string(100, '#')});
+    ASSERT_EQ(floor.loops.size(), 1u);
+    EXPECT_EQ(floor.loops[0].size(), 4u);  // one long edge on top, no seams
+    EXPECT_EQ(floor.rects.size(), 1u);
+    auto ring = make({"####", "#  #", "####"});
+    EXPECT_EQ(ring.loops.size(), 2u);  // outside and the hole
+    auto corner = make({"# ", " #"});
+    EXPECT_EQ(corner.loops.size(), 2u);  // touching at a corner only
+    auto steps = make({"#   ", "##  ", "####"});
+    ASSERT_EQ(steps.loops.size(), 1u);
+    EXPECT_EQ(steps.loops[0].size(), 8u);
+    auto ledge = make({"  ===  ", "       ", "#######"});
+    ASSERT_EQ(ledge.tops.size(), 1u);
+    EXPECT_EQ(ledge.tops[0].i0, 2);
+    EXPECT_EQ(ledge.tops[0].i1, 5);
+    EXPECT_EQ(ledge.loops.size(), 1u);
+}
+
+TEST(Tiles, OneWayFloorsHoldFromAboveAndLetThroughFromBelow) {
+    World w;
+    tileGround(w, {-5, 0}, {"==========", "          ", "          ", "##########"});
+    GameObject& faller = box(w, "Faller", {-2, 2}, {0.8f, 0.8f});
+    GameObject& jumper = box(w, "Jumper", {2, -2.5f}, {0.8f, 0.8f});
+    w.step();
+    jumper.getComponent<Rigidbody>()->setVelocity({0, 9});
+    w.stepSeconds(2.5f);
+    EXPECT_NEAR(faller.transform.position().y, 0.4f, 0.03f);
+    EXPECT_NEAR(jumper.transform.position().y, 0.4f, 0.03f);  // came up through and landed on top
+}
+
+TEST(Tiles, SwitchingTheColliderOffDropsBodiesThrough) {
+    World w;
+    GameObject& floor = tileGround(w, {-5, 0}, {"##########"}, "ChaoColisao");
+    GameObject& hero = box(w, "Player", {0, 1});
+    w.stepSeconds(1);
+    EXPECT_NEAR(hero.transform.position().y, 0.5f, 0.03f);
+    floor.getComponent<Collider>()->setEnabled(false);  // the resting body wakes and falls
+    w.stepSeconds(0.6f);
+    EXPECT_LT(hero.transform.position().y, -1.0f);
+    floor.getComponent<Collider>()->setEnabled(true);
+    w.stepSeconds(0.5f);
+    EXPECT_LT(hero.transform.position().y, -1.5f);
+}
+
+TEST(Tiles, CellsChangedAtRunTimeAreRebuilt) {
+    World w;
+    GameObject& g = tileGround(w, {-5, 0}, {"##########"});
+    w.step();
+    EXPECT_TRUE(physics(w).overlapPoint({0.5f, -0.5f}));
+    auto* map = g.getComponent<Tilemap>();
+    std::fill(map->cells.begin(), map->cells.end(), 0u);
+    w.step();
+    EXPECT_FALSE(physics(w).overlapPoint({0.5f, -0.5f}));
+}
+
+TEST(BadInput, ClearErrorNamingTheObjectAndTheColliderStaysOff) {
+    struct Case {
+        const char* what;
+        std::function<Collider&(GameObject&)> add;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zero box", [](GameObject& o) -> Collider& { auto& c = o.addComponent<BoxCollider>(); c.size = {0, 1}; return c; }, "size"},
+        {"negative box", [](GameObject& o) -> Collider& { auto& c = o.addComponent<BoxCollider>(); c.size = {1, -2}; return c; }, "size"},
+        {"zero circle", [](GameObject& o) -> Collider& { auto& c = o.addComponent<CircleCollider>(); c.radius = 0; return c; }, "radius"},
+        {"two points", [](GameObject& o) -> Collider& { auto& c = o.addComponent<PolygonCollider>(); c.points = {{0, 0}, {1, 0}}; return c; }, "3 to 8"},
+        {"nine points", [](GameObject& o) -> Collider& {
+             auto& c = o.addComponent<PolygonCollider>();
+             c.points.clear();
+             for (int i = 0; i < 9; ++i) c.points.push_back({std::cos(i * 0.7f), std::sin(i * 0.7f)});
+             return c;
+         }, "3 to 8"},
+        {"points on a line", [](GameObject& o) -> Collider& { auto& c = o.addComponent<PolygonCollider>(); c.points = {{0, 0}, {1, 0}, {2, 0}}; return c; }, "no area"},
+        {"flattened", [](GameObject& o) -> Collider& { o.transform.setLocalScale({1, 0, 1}); return o.addComponent<BoxCollider>(); }, "scale"},
+        {"unknown layer", [](GameObject& o) -> Collider& { o.layer = 23; return o.addComponent<BoxCollider>(); }, "layer 23"},
+        {"no map", [](GameObject& o) -> Collider& { return o.addComponent<TilemapCollider>(); }, "Tilemap"},
+    };
+    for (const Case& c : cases) {
+        World w;
+        LogCapture log;
+        GameObject& o = w.create("Broken");
+        o.addComponent<Rigidbody>();
+        Collider& col = c.add(o);
+        w.step(2);
+        EXPECT_FALSE(col.simulated()) << c.what;
+        ASSERT_EQ(log.lines.size(), 1u) << c.what;  // once, not every step
+        EXPECT_NE(log.lines[0].find("\"Broken\""), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.message), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST(BadInput, FixedSettingsBringTheColliderBack) {
+    World w;
+    LogCapture log;
+    GameObject& o = box(w, "Crate", {0, 0}, {0, 0});
+    w.step();
+    EXPECT_FALSE(o.getComponent<Collider>()->simulated());
+    o.getComponent<BoxCollider>()->size = {1, 1};
+    w.step();
+    EXPECT_TRUE(o.getComponent<Collider>()->simulated());
+}
+
+TEST(Reflection, DesignerFieldsAreRegistered) {
+    const std::pair<const char*, std::vector<const char*>> expected[] = {
+        {"Rigidbody", {"bodyType", "mass", "gravityScale", "constraints", "interpolate"}},
+        {"BoxCollider", {"offset", "isTrigger", "friction", "size"}},
+        {"CircleCollider", {"offset", "isTrigger", "radius"}},
+        {"PolygonCollider", {"offset", "isTrigger", "points"}},
+        {"TilemapCollider", {"offset", "isTrigger", "allTiles", "oneWay"}},
+    };
+    for (auto& [type, fields] : expected) {
+        const TypeInfo* t = TypeRegistry::instance().find(type);
+        ASSERT_TRUE(t) << type;
+        EXPECT_TRUE(t->create && t->clone) << type;
+        for (const char* f : fields) EXPECT_TRUE(t->field(f)) << type << "." << f;
+    }
+}
+
+TEST(Smoothing, ClosesOnTheTargetAndStopsThere) {
+    float v = 0;
+    EXPECT_EQ(smoothDamp(5, 5, v, 0.3f, 0.02f), 5.0f);  // on the target: stays
+    EXPECT_EQ(v, 0.0f);
+    v = 0;
+    const float near = smoothDamp(0, 10, v, 0.0f, 0.02f);  // no smoothing time: almost all the way
+    EXPECT_GT(near, 9.99f);
+    EXPECT_LE(near, 10.0f);
+    v = 0;
+    float x = 0;
+    for (int i = 0; i < 200; ++i) {
+        const float before = x;
+        x = smoothDamp(x, 10, v, 0.3f, 0.02f);
+        ASSERT_GE(x, before);  // critically damped: never turns back
+        ASSERT_LE(x, 10.0f);
+    }
+    EXPECT_NEAR(x, 10.0f, 1e-3f);
+    v = 50;  // fast enough to pass the target: stopped on it
+    EXPECT_EQ(smoothDamp(9.9f, 10, v, 0.3f, 0.1f), 10.0f);
+    EXPECT_EQ(v, 0.0f);
+}
