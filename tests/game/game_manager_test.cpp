@@ -12,6 +12,7 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
+using KeyCode = canopy::Key;
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,15 +97,15 @@ TEST(GameManager, TheSpendingSwitchSequence) {
 
 TEST(GameManager, UpgradesSurviveARestartAndApplyToTheHero) {
     ManagerWorld m;
-    m.gm().coins = 3000;
+    m.gm().coins = 3100;
     m.gm().CoinsUpgrade2(100);
     m.gm().CoinsUpgradeMp3(100);
     m.restart();
-    EXPECT_EQ(m.gm().coins, 2800);
+    EXPECT_EQ(m.gm().coins, 2900);
     EXPECT_EQ(m.gm().healts, 2);
     EXPECT_EQ(m.world->player().health, 5);
     EXPECT_EQ(m.world->player().mana, 8);
-    EXPECT_EQ(m.coinText(), "2800");
+    EXPECT_EQ(m.coinText(), "2900");
 }
 
 TEST(GameManager, NoUpgradesLeaveTheDesignersValuesAndDeathLosesUnsavedCoins) {
@@ -150,14 +151,14 @@ TEST(GameManager, SaveLogLinesAndTheKeyboardSaverKeepItsOwnFile) {
     EXPECT_TRUE(log.contains("Save Game" + m.dir.string()));
     auto& saver = m.world->create("Saver").addComponent<SaveGame>();
     saver.idPersonagem = 9;
-    m.world->press(Key::W);
+    m.world->tap(KeyCode::W);
     m.world->step();
     EXPECT_TRUE(log.contains("saveGamee" + m.dir.string()));
     m.gm().coins = 0;
     m.gm().Load();
     EXPECT_EQ(m.gm().coins, 12) << "the keyboard saver never replaces the game manager's record";
     saver.idPersonagem = 0;
-    m.world->press(Key::E);
+    m.world->tap(KeyCode::E);
     m.world->step();
     EXPECT_EQ(saver.idPersonagem, 9);
     EXPECT_TRUE(log.contains("LoadGamess"));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -36,6 +37,8 @@ public:
     };
 
     explicit HeroWorld(Options options, EngineConfig config = {}) : World(std::move(config)), options_(options) {
+        engine.addSubsystem<Audio>(engine);
+        engine.addSubsystem<Animation>();
         engine.scenes.setSceneList({"HeroTest"});
         engine.scenes.addCodeScene("HeroTest", [this](Engine&, const std::string&) { build(); });
         engine.scenes.loadNow(engine, "HeroTest");

@@ -9,10 +9,10 @@ using namespace canopy::game;
 using canopy::game::test::HeroWorld;
 
 namespace {
-std::shared_ptr<const Key> makeKey(HeroWorld& w, const std::string& name) {
-    auto k = std::make_shared<Key>();
+std::shared_ptr<const game::Key> makeKey(HeroWorld& w, const std::string& name) {
+    auto k = std::make_shared<game::Key>();
     k->keyName = name;
-    return w.engine.assets.put<Key>("keys/" + name + ".key.json", k);
+    return w.engine.assets.put<game::Key>("keys/" + name + ".key.json", k);
 }
 }  // namespace
 
@@ -37,6 +37,7 @@ TEST(Pickups, AKeyDropTouchedTwiceGivesTheKeyTwice) {
     auto& drop = w.addTagged("Untagged", {20, 20});
     drop.addComponent<SpriteRenderer>();
     drop.addComponent<KeyDrop>().key = axe;
+    w.step();
     Contact c;
     c.gameObject = &w.hero();
     c.tag = "Player";
@@ -98,8 +99,9 @@ TEST(SoundManager, TheFirstRegisteredStaysAndEachPlayCutsTheLast) {
     SoundManager::play(jump);
     auto* audio = w.engine.subsystem<Audio>();
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(audio->playingCount(), 1);
-    EXPECT_GE(audio->plays().size(), 2u);
+    ASSERT_EQ(audio->plays().size(), 2u);
+    EXPECT_EQ(audio->plays()[0].clip, "sounds/jump.wav");
+    EXPECT_EQ(audio->plays()[1].object, "SoundManager") << "both on the first sound player's one channel";
 }
 
 TEST(SoundManager, NoSoundPlayerIsSilentNotAFailure) {

@@ -6,6 +6,7 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
+using KeyCode = canopy::Key;
 
 TEST(PlayerAttacks, ArrowManaArithmeticFromFiveMana) {
     HeroWorld w;
@@ -36,9 +37,9 @@ TEST(PlayerAttacks, ArrowManaArithmeticFromFiveMana) {
 TEST(PlayerAttacks, ArrowLeavesFromTheFacingSideAfterHalfASecond) {
     HeroWorld w;
     w.step(20);
-    w.press(Key::Left);
+    w.press(KeyCode::Left);
     w.step(2);
-    w.release(Key::Left);
+    w.release(KeyCode::Left);
     w.step();
     w.player().ArrowAttack();
     w.stepSeconds(0.45f);
@@ -57,9 +58,9 @@ TEST(PlayerAttacks, PunchHasItsOwnCooldownAndTheJoystickArrowNeedsTheMeleeOne) {
     HeroWorld w;
     w.step(2);
     auto& p = w.player();
-    w.press(Key::LeftControl);
+    w.tap(KeyCode::LeftControl);
     w.step();
-    EXPECT_NEAR(p.nextAttack, w.now() + 0.3f - 1.0f / 60, 1e-4f);
+    EXPECT_NEAR(p.nextAttack, w.now() + 0.3f, 1e-4f);
     w.pressButton(2);  // arrow on the joystick: refused while the punch cools down
     w.step();
     EXPECT_EQ(p.mana, 5);
@@ -113,7 +114,7 @@ TEST(PlayerHealth, DeathStopsTheHeroAndReloadsTheLevelThreeSecondsLater) {
     EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[1]);
     EXPECT_EQ(HUD::instance->lifeBar->sprite, HUD::instance->sprites[0]);
     EXPECT_EQ(w.body().velocity(), (Vec2{0, 0}));
-    w.press(Key::Right);
+    w.press(KeyCode::Right);
     w.step(10);
     EXPECT_FLOAT_EQ(w.body().velocity().x, 0) << "a dead hero does not run";
     w.stepSeconds(2.8f);

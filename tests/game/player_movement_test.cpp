@@ -6,6 +6,7 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
+using KeyCode = canopy::Key;
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
@@ -19,14 +20,14 @@ void settle(HeroWorld& w) {
 TEST(PlayerMovement, EveryPressAndReleaseOverwritesTheCommandInTableOrder) {
     struct Case {
         const char* what;
-        std::vector<std::vector<std::pair<Key, bool>>> frames;  // per frame: key, down?
+        std::vector<std::vector<std::pair<KeyCode, bool>>> frames;  // per frame: key, down?
         float expected;                                          // in units of speedX
     };
     const Case cases[] = {
-        {"right held, left pressed, right released stops", {{{Key::Right, true}}, {{Key::Left, true}}, {{Key::Right, false}}}, 0},
-        {"left and right pressed together: right wins", {{{Key::Left, true}, {Key::Right, true}}}, 1},
-        {"left alone", {{{Key::Left, true}}}, -1},
-        {"release of a key never held changes nothing", {{{Key::Right, true}}, {{Key::Left, false}}}, 1},
+        {"right held, left pressed, right released stops", {{{KeyCode::Right, true}}, {{KeyCode::Left, true}}, {{KeyCode::Right, false}}}, 0},
+        {"left and right pressed together: right wins", {{{KeyCode::Left, true}, {KeyCode::Right, true}}}, 1},
+        {"left alone", {{{KeyCode::Left, true}}}, -1},
+        {"release of a key never held changes nothing", {{{KeyCode::Right, true}}, {{KeyCode::Left, false}}}, 1},
     };
     for (const Case& c : cases) {
         HeroWorld w;
@@ -43,13 +44,13 @@ TEST(PlayerMovement, RunsAtSpeedXSquaredFromTheFrameAfterThePress) {
     for (float speedX : {3.0f, 0.5f}) {
         HeroWorld w({.speedX = speedX});
         settle(w);
-        w.press(Key::Right);
+        w.press(KeyCode::Right);
         w.step();
         EXPECT_FLOAT_EQ(w.body().velocity().x, 0) << "the press moves the hero from the next frame on";
         w.step();
         EXPECT_NEAR(w.body().velocity().x, speedX * speedX, 1e-4f);
         EXPECT_TRUE(w.player().isFacingRight());
-        w.press(Key::Left);
+        w.press(KeyCode::Left);
         w.step(2);
         EXPECT_FALSE(w.player().isFacingRight());
         EXPECT_FLOAT_EQ(w.hero().transform.localScale().x, -1) << "turning mirrors the hero";
@@ -60,7 +61,7 @@ TEST(PlayerMovement, GroundJumpForceComesOneFrameAfterThePressAndAirJumpAtOnce) 
     HeroWorld w;
     settle(w);
     auto& p = w.player();
-    w.press(Key::Space);
+    w.tap(KeyCode::Space);
     w.step();  // the press: a ground jump is asked for
     EXPECT_TRUE(p.jumping);
     EXPECT_TRUE(p.doubleJump);
@@ -75,14 +76,14 @@ TEST(PlayerMovement, GroundJumpForceComesOneFrameAfterThePressAndAirJumpAtOnce) 
     EXPECT_FALSE(p.isGrounded());
     // Falling fast, the air jump zeroes the vertical speed first and still rises.
     w.body().setVelocity({0, -8});
-    w.press(Key::Space);
+    w.tap(KeyCode::Space);
     w.step();
     EXPECT_FALSE(p.doubleJump);
     EXPECT_FLOAT_EQ(w.body().velocity().y, 0) << "zeroed at once, the force follows in the next step";
     w.step();
     EXPECT_NEAR(w.body().velocity().y, 730 * kDt - g * kDt, 0.05f);
 
-    w.press(Key::Space);
+    w.tap(KeyCode::Space);
     const float vy = w.body().velocity().y;
     w.step();
     EXPECT_LT(w.body().velocity().y, vy) << "no third jump";
@@ -93,11 +94,11 @@ TEST(PlayerMovement, AnUnusedAirJumpSurvivesLandingAndWalkingOffALedge) {
         HeroWorld w;
         w.addGround(-20, 3, 0, "Ledge");
         settle(w);
-        w.press(Key::Space);
+        w.tap(KeyCode::Space);
         w.step(2);
         if (usedInFirstJump) {
             w.step(15);
-            w.press(Key::Space);
+            w.tap(KeyCode::Space);
         }
         w.step(80);  // up, down, landed
         ASSERT_TRUE(w.player().isGrounded());
@@ -109,13 +110,13 @@ TEST(PlayerMovement, ADeadHeroStillAirJumpsOnTheSpaceBarButNotOnTheJoystick) {
     HeroWorld w;
     settle(w);
     auto& p = w.player();
-    w.press(Key::Space);
+    w.tap(KeyCode::Space);
     w.step(12);
     p.isAlive = false;
     w.pressButton(1);
     w.step();
     EXPECT_TRUE(p.doubleJump) << "Jump() does nothing for a dead hero";
-    w.press(Key::Space);
+    w.tap(KeyCode::Space);
     w.step();
     EXPECT_FALSE(p.doubleJump);
 }
