@@ -1,27 +1,34 @@
 #include "game/setup.h"
 
+#include <iostream>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/input/settings.h"
+#include "engine/platform/platform.h"
 #include "engine/render/presentation.h"
 #include "engine/runner/options.h"
+#include "engine/scene/scene_files.h"
 
 namespace canopy {
 
 GameHooks gameHooks() {
     GameHooks hooks;
     hooks.setup = [](Engine& engine, const RunOptions& options) {
+        // The checker only reads assets: it leaves the data folder alone.
+        if (!options.check) Platform::of(engine).startLogFile();
         engine.addSubsystem<Audio>(engine);
         engine.addSubsystem<Animation>();
         addPresentation(engine, options);
         loadAndApplySettings(engine);
-        // Until scenes come from files, the game starts in an empty scene
-        // that holds only the view.
+        // A scene made in code, for runs that need nothing but the view.
         engine.scenes.addCodeScene("Empty", [](Engine& e, const std::string&) {
             e.scene.createObject("Main Camera").tag = "MainCamera";
         });
+        scene::SceneFiles::of(engine).install();
     };
+    hooks.check = [](Engine& engine) { return scene::SceneFiles::of(engine).check(std::cout); };
     return hooks;
 }
 

@@ -46,7 +46,8 @@ std::string readAll(const fs::path& p) {
 TEST(Runner, HeadlessRunWritesAValidDumpAndTrace) {
     TempDir dir;
     const fs::path dump = dir.path / "out.json", trace = dir.path / "trace.jsonl";
-    ASSERT_EQ(runBinary("--headless --frames 10 --data-dir " + dir.path.string() + " --dump " + dump.string() +
+    // The scene made in code: the first scene of the list may not be made yet.
+    ASSERT_EQ(runBinary("--headless --scene Empty --frames 10 --data-dir " + dir.path.string() + " --dump " + dump.string() +
                             " --trace " + trace.string(),
                         dir.path / "err.txt"),
               0)

@@ -1,0 +1,62 @@
+#pragma once
+// What the game asks of the machine it runs on, without touching SDL: the
+// per-application data folder, the preferences store, the host log,
+// quitting, and the screen orientation.
+//
+//   Platform& p = Platform::of(engine);
+//   p.prefs().set("level", 2);
+//   std::string save = p.dataFolder().string() + "/saveGame.dat";
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/subsystem.h"
+#include "engine/platform/host_log.h"
+#include "engine/platform/preferences.h"
+
+namespace canopy {
+
+class Engine;
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+// The data folder when none is given: $XDG_DATA_HOME/canopy, else
+// ~/.local/share/canopy, else a folder in the temporary folder.
+std::filesystem::path defaultDataFolder();
+
+class Platform : public Subsystem {
+public:
+    // The engine's platform module, made on first use with the engine's data
+    // folder (the game binary passes --data-dir or defaultDataFolder()). An
+    // engine without one (a test's) gets a fresh temporary folder, removed
+    // with the module.
+    static Platform& of(Engine& engine);
+
+    Platform(Engine& engine, std::filesystem::path dataFolder);
+    ~Platform() override;
+
+    // Exists (made on start-up); its path as given, never empty.
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    platform::Preferences& prefs() { return *prefs_; }
+    // Starts copying the log to "canopy.log" in the data folder.
+    bool startLogFile() { return log_.start(dataFolder_); }
+    const platform::HostLog& log() const { return log_; }
+
+    // The application ends after the current frame.
+    void quit();
+    // On a phone this turns the screen; on the desktop it is only recorded.
+    void requestOrientation(ScreenOrientation o) { orientation_ = o; }
+    ScreenOrientation orientation() const { return orientation_; }
+
+    // Changed preferences reach the disk at the end of the frame.
+    void endFrame(Engine&) override;
+
+private:
+    Engine& engine_;
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<platform::Preferences> prefs_;
+    platform::HostLog log_;
+    ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
+    bool scratch_ = false;
+};
+
+}  // namespace canopy

@@ -1,0 +1,86 @@
+#include "engine/scene/scene_files.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/files.h"
+
+namespace canopy::scene {
+namespace fs = std::filesystem;
+
+SceneFiles& SceneFiles::of(Engine& engine) {
+    if (auto* s = engine.subsystem<SceneFiles>()) return *s;
+    return engine.addSubsystem<SceneFiles>(engine);
+}
+
+bool SceneFiles::install() {
+    Report report;
+    std::optional<SceneList> list = SceneList::read(engine_.assets, report);
+    for (auto& f : report.findings()) logError(f.text());
+    if (!list) return false;
+    list_ = std::move(*list);
+    if (!list_.layers.empty()) setLayerNames(list_.layers);
+    // Scenes made in code keep their place after the listed ones.
+    std::vector<std::string> names = list_.names();
+    for (const std::string& existing : engine_.scenes.sceneList())
+        if (!list_.find(existing)) names.push_back(existing);
+    engine_.scenes.setSceneList(std::move(names));
+    engine_.scenes.setBuilder([this](Engine& e, const std::string& name) {
+        Report r;
+        buildScene(name, e.scene, r);
+        for (auto& w : r.warnings()) logWarning(w);
+        if (!r.ok()) throw std::runtime_error(r.summary());
+    });
+    return true;
+}
+
+void SceneFiles::buildScene(const std::string& name, Scene& target, Report& report) {
+    const SceneEntry* entry = list_.find(name);
+    if (!entry) {
+        report.add(FindingKind::BadFile, SceneList::kFile, "", "", "no scene \"" + name + "\" in the scene list");
+        return;
+    }
+    std::error_code ec;
+    if (!fs::exists(engine_.assets.resolve(entry->file), ec)) {
+        report.add(FindingKind::BadFile, entry->file, "", "",
+                   entry->planned ? "the scene \"" + name + "\" is not made yet" : "the map of scene \"" + name + "\" does not exist");
+        return;
+    }
+    tiled_.load(entry->file, target, report);
+}
+
+int SceneFiles::check(std::ostream& out) {
+    Report report;
+    int scenes = 0;
+    if (list_.scenes.empty()) {
+        if (auto list = SceneList::read(engine_.assets, report)) list_ = std::move(*list);
+    }
+    for (const SceneEntry& e : list_.scenes) {
+        std::error_code ec;
+        const bool exists = fs::exists(engine_.assets.resolve(e.file), ec);
+        if (!exists && e.planned) {
+            report.warn(e.file + ": scene \"" + e.name + "\" is planned and not made yet");
+            continue;
+        }
+        if (exists && e.planned) report.warn(e.file + ": scene \"" + e.name + "\" exists; drop its \"planned\" mark");
+        Scene scratch(&engine_, false);
+        buildScene(e.name, scratch, report);
+        ++scenes;
+    }
+    const std::vector<std::string> prefabNames = prefabs_.allNames();
+    for (const std::string& p : prefabNames) {
+        std::string why;
+        if (!prefabs_.get(p, report, &why) && !why.empty())
+            report.add(FindingKind::BadFile, PrefabLibrary::fileOf(p), "", "", why);
+    }
+    for (const std::string& w : report.warnings()) out << "warning: " << w << "\n";
+    for (const Finding& f : report.findings()) out << f.text() << "\n";
+    out << "checked " << scenes << " scene" << (scenes == 1 ? "" : "s") << " and " << prefabNames.size() << " prefab"
+        << (prefabNames.size() == 1 ? "" : "s") << ": " << report.findings().size() << " finding"
+        << (report.findings().size() == 1 ? "" : "s") << "\n";
+    return report.ok() ? 0 : 1;
+}
+
+}  // namespace canopy::scene

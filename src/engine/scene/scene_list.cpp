@@ -1,0 +1,70 @@
+#include "engine/scene/scene_list.h"
+
+#include <set>
+
+#include "engine/scene/files.h"
+
+namespace canopy::scene {
+
+const SceneEntry* SceneList::find(const std::string& name) const {
+    for (auto& s : scenes)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::vector<std::string> SceneList::names() const {
+    std::vector<std::string> out;
+    for (auto& s : scenes) out.push_back(s.name);
+    return out;
+}
+
+std::optional<SceneList> SceneList::read(const AssetCache& assets, Report& report) {
+    std::optional<Json> doc = readJson(assets, kFile, report);
+    if (!doc) return std::nullopt;
+    auto bad = [&](const std::string& why) {
+        report.add(FindingKind::BadFile, kFile, "", "", why);
+    };
+    if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+        bad("the scene list needs a \"scenes\" array");
+        return std::nullopt;
+    }
+    SceneList list;
+    std::set<std::string> seen;
+    for (const Json& s : (*doc)["scenes"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+            bad("each scene needs a \"name\": " + shortText(s));
+            continue;
+        }
+        SceneEntry e;
+        e.name = s["name"].get<std::string>();
+        if (!seen.insert(e.name).second) bad("the scene \"" + e.name + "\" is listed twice");
+        std::string file = e.name + ".tmj";
+        if (s.contains("file")) {
+            if (s["file"].is_string()) file = s["file"].get<std::string>();
+            else bad("the \"file\" of \"" + e.name + "\" must be a text");
+        }
+        const auto path = assetPath("scenes", file);
+        if (!path) {
+            bad("the file of \"" + e.name + "\" (" + file + ") is outside the assets folder");
+            continue;
+        }
+        e.file = *path;
+        if (s.contains("planned")) {
+            if (s["planned"].is_boolean()) e.planned = s["planned"].get<bool>();
+            else bad("\"planned\" of \"" + e.name + "\" must be true or false");
+        }
+        list.scenes.push_back(std::move(e));
+    }
+    if (doc->contains("layers")) {
+        const Json& l = (*doc)["layers"];
+        if (!l.is_array() || l.size() > 32) bad("\"layers\" must be an array of at most 32 names");
+        else
+            for (const Json& n : l) {
+                if (n.is_string()) list.layers.push_back(n.get<std::string>());
+                else bad("a layer name must be a text");
+            }
+    }
+    return list;
+}
+
+}  // namespace canopy::scene

@@ -1,0 +1,69 @@
+#pragma once
+// Scenes as Tiled maps (.tmj, JSON, as Tiled 1.8 and later save them).
+//
+// - Units: one tile of the map's tile width is one world unit (16 px tiles:
+//   16 px per unit). The world's origin is the map's lower-left corner and y
+//   points up; Tiled's y points down. Tiled's rotation is clockwise, ours
+//   counter-clockwise.
+// - Tile layers become objects named after the layer, with a Tilemap (all
+//   the map's tilesets, embedded or external .tsj), a TilemapRenderer
+//   (sortingOrder = the layer's place in the map, color = tint and opacity)
+//   and, when the layer's property "collider" is true, a TilemapCollider.
+//   Layer properties: "physicsLayer" (a layer name of the scene list),
+//   "isTrigger" (TilemapCollider.isTrigger), "tag", and any field address.
+//   A hidden layer gives an inactive object.
+// - Object layers place prefabs: the object's class (type in Tiled 1.8)
+//   names the prefab ("Player" -> prefabs/Player.prefab.json); an object
+//   without one is an empty object. The Tiled name, if any, names the copy.
+//   A point object is placed at its point; a rectangle, ellipse or tile
+//   object at its middle. Hidden objects, or objects of hidden layers, are
+//   inactive. Custom properties set fields (see tiled_properties.h); the
+//   object property "parent" places the object under another one (keeping
+//   where it stands), as Tiled itself has no hierarchy.
+// - Group layers are flattened, adding their offsets; image layers are not used.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/scene/prefab.h"
+#include "engine/scene/report.h"
+#include "engine/tiles/tilemap.h"
+
+namespace canopy::scene {
+
+class TiledLoader {
+public:
+    TiledLoader(Engine& engine, PrefabLibrary& prefabs) : engine_(engine), prefabs_(prefabs) {}
+
+    // Builds the map `file` (relative to the assets folder) into `target`.
+    // Objects are made inside a BuildScope and all fields set before it
+    // closes, so they wake together with their references in place.
+    void load(const std::string& file, Scene& target, Report& report);
+
+private:
+    struct Build;
+    void readTilesets(const Json& map, Build& b);
+    void layers(const Json& list, Build& b, double offsetX, double offsetY, bool visible);
+    void tileLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
+    void objectLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
+    void placeObject(const Json& obj, Build& b, double offsetX, double offsetY, bool visible);
+    void adopt(GameObject* child, const Json& parentId, const Where& where, Build& b);
+
+    // A map read before and unchanged on disk since (same size and time) is
+    // not parsed again: loading a level a second time is then cheap.
+    std::shared_ptr<const Json> document(const std::string& file, Report& report);
+    struct Cached {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+        std::shared_ptr<const Json> doc;
+    };
+
+    Engine& engine_;
+    PrefabLibrary& prefabs_;
+    std::map<std::string, std::shared_ptr<const Tileset>> embedded_;  // "file#firstgid"
+    std::map<std::string, Cached> documents_;
+};
+
+}  // namespace canopy::scene

@@ -1,0 +1,134 @@
+#include "engine/scene/tiled_properties.h"
+
+#include <charconv>
+#include <map>
+
+namespace canopy::scene {
+namespace {
+
+// The value one property gives a field of type `typeName`; null with `skip`
+// set when the property leaves the field as it is.
+Json convert(const TiledProperty& p, const std::string& typeName, const std::string& mapFolder, const Where& where,
+             Report& report, bool& skip) {
+    skip = false;
+    if (p.type == "string" || p.type.empty()) {
+        if (!p.value.is_string()) return p.value;
+        const std::string s = p.value.get<std::string>();
+        if (typeName == "string" || typeName == "object setting") return s;
+        Json parsed = Json::parse(s, nullptr, false);
+        return parsed.is_discarded() ? Json(s) : parsed;
+    }
+    if (p.type == "color") {
+        if (p.value.is_string() && p.value.get<std::string>().empty()) skip = true;
+        return p.value;
+    }
+    if (p.type == "object") {
+        if (p.value.is_number_integer() && p.value.get<long long>() == 0) return nullptr;
+        return p.value;
+    }
+    if (p.type == "file") {
+        if (!p.value.is_string()) return p.value;
+        const std::string s = p.value.get<std::string>();
+        if (s.empty()) return nullptr;
+        const auto hash = s.find('#');
+        const auto plain = assetPath(mapFolder, s.substr(0, hash));
+        if (!plain) {
+            report.add(FindingKind::MissingAsset, where.file, where.objectId, where.objectName,
+                       "\"" + p.name + "\": the file \"" + s + "\" is outside the assets folder");
+            skip = true;
+            return nullptr;
+        }
+        return *plain + (hash == std::string::npos ? std::string() : s.substr(hash));
+    }
+    return p.value;  // int, float, bool, class
+}
+
+std::string elementType(const std::string& typeName) {
+    constexpr std::string_view kArray = "array of ";
+    return typeName.starts_with(kArray) ? typeName.substr(kArray.size()) : typeName;
+}
+
+}  // namespace
+
+std::vector<TiledProperty> readProperties(const Json& owner, const Where& where, Report& report) {
+    std::vector<TiledProperty> out;
+    if (!owner.contains("properties")) return out;
+    const Json& list = owner["properties"];
+    if (!list.is_array()) {
+        report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName, "\"properties\" must be an array");
+        return out;
+    }
+    for (const Json& p : list) {
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value")) {
+            report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName,
+                       "a property needs a \"name\" and a \"value\": " + shortText(p));
+            continue;
+        }
+        TiledProperty prop;
+        prop.name = p["name"].get<std::string>();
+        prop.type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
+        prop.value = p["value"];
+        // "name[3]": one element of an array field.
+        if (prop.name.size() > 3 && prop.name.back() == ']') {
+            const auto open = prop.name.find_last_of('[');
+            int index = -1;
+            const char* first = prop.name.data() + open + 1;
+            const char* last = prop.name.data() + prop.name.size() - 1;
+            if (open != std::string::npos && open > 0) {
+                const auto [ptr, ec] = std::from_chars(first, last, index);
+                if (ec != std::errc() || ptr != last || index < 0 || index > 4096) {
+                    report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName,
+                               "\"" + prop.name + "\": an array index must be a whole number from 0 to 4096");
+                    continue;
+                }
+                prop.index = index;
+                prop.name.resize(open);
+            }
+        }
+        out.push_back(std::move(prop));
+    }
+    return out;
+}
+
+void queueProperties(const std::vector<TiledProperty>& props, GameObject& root, FieldBinder& binder, const Where& where,
+                     const std::string& mapFolder, Report& report) {
+    std::map<std::string, std::vector<const TiledProperty*>> arrays;
+    std::vector<std::string> arrayOrder;
+    for (const TiledProperty& p : props) {
+        if (p.index >= 0) {
+            auto& elems = arrays[p.name];
+            if (elems.empty()) arrayOrder.push_back(p.name);
+            if (elems.size() <= static_cast<std::size_t>(p.index)) elems.resize(static_cast<std::size_t>(p.index) + 1, nullptr);
+            elems[static_cast<std::size_t>(p.index)] = &p;
+            continue;
+        }
+        if (arrays.contains(p.name)) {
+            report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName,
+                       "\"" + p.name + "\" is given both whole and by numbered elements");
+            continue;
+        }
+        bool skip = false;
+        // Conversion waits for the field's type; a skipped value is not queued.
+        Json probe = convert(p, "string", mapFolder, where, report, skip);
+        (void)probe;
+        if (skip) continue;
+        binder.queue(root, p.name, [&p, &mapFolder, &where, &report](const std::string& typeName) {
+            bool ignored = false;
+            return convert(p, typeName, mapFolder, where, report, ignored);
+        }, where, &root);
+    }
+    for (const std::string& name : arrayOrder) {
+        const auto& elems = arrays[name];
+        binder.queue(root, name, [&elems, &mapFolder, &where, &report](const std::string& typeName) {
+            Json a = Json::array();
+            const std::string element = elementType(typeName);
+            for (const TiledProperty* e : elems) {
+                bool skip = false;
+                a.push_back(e ? convert(*e, element, mapFolder, where, report, skip) : Json(nullptr));
+            }
+            return a;
+        }, where, &root);
+    }
+}
+
+}  // namespace canopy::scene

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/scene/scene_fixture.h"
+#include "support/harness.h"
+
+namespace canopy::test {
+namespace {
+
+using scene::FindingKind;
+using F = SceneFixture;
+
+struct BadCase {
+    const char* what;
+    std::string map;             // the scene's map, "Bad.tmj"
+    std::string prefab;          // prefabs/Thing.prefab.json
+    FindingKind kind;
+    std::string file;            // the file the finding names
+    std::string objectId;        // and the object
+    std::string text;            // part of the message
+};
+
+std::string hero(const std::string& props) { return F::map(F::objectLayer(F::object(7, "Thing", "Hero", 0, 0, props))); }
+
+const std::string kHeroPrefab = R"({"components": [{"type": "TestHero"}]})";
+
+std::vector<BadCase> badCases() {
+    return {
+        {"truncated map", hero("[]").substr(0, 80), kHeroPrefab, FindingKind::BadFile, "scenes/Bad.tmj", "", "not valid JSON"},
+        {"not a map", R"({"type": "tileset"})", kHeroPrefab, FindingKind::BadFile, "scenes/Bad.tmj", "", "not a Tiled map"},
+        {"unknown prefab", F::map(F::objectLayer(F::object(3, "Nope", "Ghost", 0, 0))), kHeroPrefab, FindingKind::UnknownPrefab,
+         "scenes/Bad.tmj", "3", "prefabs/Nope.prefab.json"},
+        {"unknown field", hero("[" + F::prop("TestHero.helth", "int", "3") + "]"), kHeroPrefab, FindingKind::UnknownField,
+         "scenes/Bad.tmj", "7", "helth"},
+        {"unknown component", hero("[" + F::prop("Body.mass", "int", "3") + "]"), kHeroPrefab, FindingKind::UnknownField,
+         "scenes/Bad.tmj", "7", "no Body component"},
+        {"wrong type", hero("[" + F::prop("lives", "bool", "true") + "]"), kHeroPrefab, FindingKind::WrongType, "scenes/Bad.tmj",
+         "7", "lives"},
+        {"wrong type in a text", hero("[" + F::prop("offset", "string", "\"[1, \\\"x\\\"]\"") + "]"), kHeroPrefab,
+         FindingKind::WrongType, "scenes/Bad.tmj", "7", "offset"},
+        {"dangling reference", hero("[" + F::prop("target", "object", "99") + "]"), kHeroPrefab, FindingKind::DanglingReference,
+         "scenes/Bad.tmj", "7", "no object with id 99"},
+        {"missing child", hero("[" + F::prop("hand", "string", "\"Arm\"") + "]"), kHeroPrefab, FindingKind::DanglingReference,
+         "scenes/Bad.tmj", "7", "no child \"Arm\""},
+        {"dangling parent", hero("[" + F::prop("parent", "object", "5") + "]"), kHeroPrefab, FindingKind::DanglingReference,
+         "scenes/Bad.tmj", "7", "no object with id 5"},
+        {"own parent", hero("[" + F::prop("parent", "object", "7") + "]"), kHeroPrefab, FindingKind::DanglingReference,
+         "scenes/Bad.tmj", "7", "each other's parents"},
+        {"missing asset", hero("[" + F::prop("note", "file", "\"gone.txt\"") + "]"), kHeroPrefab, FindingKind::MissingAsset,
+         "scenes/Bad.tmj", "7", "gone.txt"},
+        {"asset outside", hero("[" + F::prop("note", "file", "\"../../etc/passwd\"") + "]"), kHeroPrefab, FindingKind::MissingAsset,
+         "scenes/Bad.tmj", "7", "outside the assets folder"},
+        {"unknown class", hero("[]"), R"({"components": [{"type": "NoSuchClass"}]})", FindingKind::UnknownClass,
+         "prefabs/Thing.prefab.json", "Thing", "NoSuchClass"},
+        {"broken prefab", hero("[]"), kHeroPrefab.substr(0, 20), FindingKind::BadFile, "prefabs/Thing.prefab.json", "",
+         "not valid JSON"},
+        {"prefab in itself", hero("[]"), R"({"children": [{"prefab": "Thing"}]})", FindingKind::BadFile,
+         "prefabs/Thing.prefab.json", "Thing/Thing", "contain itself"},
+        {"reference to a missing prefab", hero("[]"), R"({"components": [{"type": "TestHero", "fields": {"arrow": {"prefab": "Gone"}}}]})",
+         FindingKind::UnknownPrefab, "prefabs/Thing.prefab.json", "Thing", "Gone"},
+        {"prefab field of the wrong type", hero("[]"), R"({"components": [{"type": "TestHero", "fields": {"speed": "fast"}}]})",
+         FindingKind::WrongType, "prefabs/Thing.prefab.json", "Thing", "speed"},
+        {"unknown tile", F::map(R"({"id": 1, "name": "G", "type": "tilelayer", "width": 1, "height": 1, "data": [5]})"), kHeroPrefab,
+         FindingKind::MissingAsset, "scenes/Bad.tmj", "layer 1", "tile id 5"},
+        {"short tile data", F::map(R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 1, "data": [0]})"),
+         kHeroPrefab, FindingKind::BadFile, "scenes/Bad.tmj", "layer 1", "1 cells where 2"},
+    };
+}
+
+TEST(SceneErrors, BadInputGivesAClearFindingAndTheSceneDoesNotLoad) {
+    for (const BadCase& c : badCases()) {
+        SCOPED_TRACE(c.what);
+        SceneFixture f;
+        f.write("scenes/scenes.json", R"({"scenes": [{"name": "Bad"}]})");
+        f.write("scenes/Bad.tmj", c.map);
+        f.write("prefabs/Thing.prefab.json", c.prefab);
+        ASSERT_TRUE(f.files->install());
+        scene::Report report;
+        Scene scratch(f.engine.get(), false);
+        f.files->buildScene("Bad", scratch, report);
+        bool found = false;
+        for (const auto& finding : report.findings())
+            found = found || (finding.kind == c.kind && finding.file == c.file && finding.objectId == c.objectId &&
+                              finding.message.find(c.text) != std::string::npos);
+        EXPECT_TRUE(found) << report.summary();
+
+        // The game refuses the scene and keeps the message for the screen.
+        LogCapture quiet;
+        EXPECT_FALSE(f.engine->scenes.loadNow(*f.engine, "Bad"));
+        EXPECT_NE(f.engine->scenes.lastError().find(c.file), std::string::npos) << f.engine->scenes.lastError();
+        EXPECT_TRUE(f.engine->scene.objects().empty());
+    }
+}
+
+TEST(SceneErrors, CheckerListsEveryFindingAndSkipsPlannedScenes) {
+    SceneFixture f;
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "Menu", "planned": true}, {"name": "Bad"}, {"name": "Lost"}]})");
+    f.write("scenes/Bad.tmj", hero("[" + F::prop("lives", "bool", "true") + "," + F::prop("target", "object", "42") + "]"));
+    f.write("prefabs/Thing.prefab.json", kHeroPrefab);
+    f.write("prefabs/extra/Broken.prefab.json", R"({"components": [{"type": "TestHero", "fields": {"nope": 1}}]})");
+    ASSERT_TRUE(f.files->install());
+    std::ostringstream out;
+    EXPECT_EQ(f.files->check(out), 1);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("warning: scenes/Menu.tmj: scene \"Menu\" is planned"), std::string::npos) << text;
+    EXPECT_NE(text.find("scenes/Bad.tmj: object 7 \"Hero\": wrong type: field \"lives\""), std::string::npos) << text;
+    EXPECT_NE(text.find("scenes/Bad.tmj: object 7 \"Hero\": dangling reference"), std::string::npos) << text;
+    EXPECT_NE(text.find("scenes/Lost.tmj: bad file: the map of scene \"Lost\" does not exist"), std::string::npos) << text;
+    EXPECT_NE(text.find("prefabs/extra/Broken.prefab.json: object Broken \"Broken\": unknown field"), std::string::npos) << text;
+    EXPECT_NE(text.find("checked 2 scenes and 2 prefabs: 4 findings"), std::string::npos) << text;
+
+    // Planned scenes alone are no failure.
+    SceneFixture clean;
+    clean.write("scenes/scenes.json", R"({"scenes": [{"name": "Menu", "planned": true}]})");
+    ASSERT_TRUE(clean.files->install());
+    std::ostringstream cleanOut;
+    EXPECT_EQ(clean.files->check(cleanOut), 0) << cleanOut.str();
+}
+
+TEST(SceneErrors, BrokenSceneListIsRefused) {
+    LogCapture log;
+    SceneFixture f;
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "A"}, {"name": "A"}, {"file": "x.tmj"}, {"name": "B", "file": "../../x"}]})");
+    scene::Report report;
+    auto list = scene::SceneList::read(f.engine->assets, report);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(report.findings().size(), 3u) << report.summary();
+    f.write("scenes/scenes.json", "{\"scenes\": [");
+    EXPECT_FALSE(f.files->install());
+    EXPECT_TRUE(log.contains("scenes/scenes.json: bad file: not valid JSON"));
+}
+
+}  // namespace
+}  // namespace canopy::test
+
+namespace canopy::test {
+namespace {
+
+// Every node of a valid map and prefab replaced by a value of each other
+// JSON kind, and the map cut at every length: the loader reports, never
+// crashes or throws.
+TEST(SceneErrors, DamagedFilesOfAnyShapeAreReportedNotFatal) {
+    const std::string props = "[" + F::prop("target", "object", "2") + "," + F::prop("steps[1]", "int", "3") + "," +
+                              F::prop("note", "file", "\"n.txt\"") + "," + F::prop("Hand/TestProp.weight", "float", "1") + "]";
+    const Json map = Json::parse(F::map(
+        R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 1, "data": [1, 0],
+            "properties": [{"name": "collider", "type": "bool", "value": true}]},
+           {"id": 3, "name": "C", "type": "tilelayer", "chunks": [{"x": 0, "y": 0, "width": 1, "height": 1, "data": [1]}]},)" +
+            F::objectLayer(F::object(1, "Thing", "Hero", 1, 2, props) + "," + F::object(2, "", "M", 0, 0)),
+        R"([{"firstgid": 1, "name": "t", "image": "t.png", "tilewidth": 16, "tileheight": 16, "tilecount": 1, "columns": 1}])"));
+    const Json prefab = Json::parse(R"({"name": "Thing", "components": [{"type": "TestHero", "enabled": true,
+        "fields": {"speed": 1, "loot": [{"prefab": "Thing"}], "hand": {"path": "Hand"}}}],
+        "children": [{"name": "Hand", "position": [1, 2], "components": [{"type": "TestProp"}]},
+                     {"prefab": "Other", "overrides": {"TestProp.weight": 2}}]})");
+    const std::vector<Json> kinds{nullptr, 5, -1e300, "x", Json::array(), Json::object(), true};
+
+    SceneFixture f;
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "Bad"}]})");
+    f.write("prefabs/Other.prefab.json", R"({"components": [{"type": "TestProp"}]})");
+    f.write("n.txt", "note");
+    int loads = 0;
+    auto attempt = [&](const std::string& mapText, const std::string& prefabText) {
+        f.write("scenes/Bad.tmj", mapText);
+        f.write("prefabs/Thing.prefab.json", prefabText);
+        f.restart();
+        ASSERT_TRUE(f.files->install());
+        scene::Report report;
+        Scene scratch(f.engine.get(), false);
+        EXPECT_NO_THROW(f.files->buildScene("Bad", scratch, report));
+        ++loads;
+    };
+    auto mutate = [&](const Json& doc, bool isMap) {
+        const Json flat = doc.flatten();
+        std::vector<std::string> pointers;
+        // Leaves and the containers above them.
+        for (auto& [ptr, v] : flat.items())
+            for (std::string p = ptr; !p.empty(); p = p.substr(0, p.find_last_of('/'))) pointers.push_back(p);
+        std::sort(pointers.begin(), pointers.end());
+        pointers.erase(std::unique(pointers.begin(), pointers.end()), pointers.end());
+        for (const std::string& p : pointers)
+            for (const Json& k : kinds) {
+                Json copy = doc;
+                copy[Json::json_pointer(p)] = k;
+                attempt(isMap ? copy.dump() : map.dump(), isMap ? prefab.dump() : copy.dump());
+            }
+    };
+    LogCapture quiet;
+    mutate(map, true);
+    mutate(prefab, false);
+    const std::string text = map.dump();
+    for (std::size_t n = 0; n < text.size(); n += 7) attempt(text.substr(0, n), prefab.dump());
+    EXPECT_GT(loads, 500);
+}
+
+}  // namespace
+}  // namespace canopy::test

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/files.h"
+#include "engine/scene/scene_fixture.h"
+#include "engine/tiles/tilemap.h"
+#include "support/harness.h"
+
+namespace canopy::test {
+namespace {
+
+using scene::FindingKind;
+
+const char* kTileset = R"({"type": "tileset", "name": "ground", "image": "ground.png", "imagewidth": 64, "imageheight": 16,
+    "tilewidth": 16, "tileheight": 16, "columns": 4, "tilecount": 4, "margin": 0, "spacing": 0,
+    "tiles": [{"id": 1, "properties": [{"name": "solid", "type": "bool", "value": true}]}]})";
+
+// A hero prefab with a child, a nested coin, and a reference to another prefab.
+void writePrefabs(const SceneFixture& f) {
+    f.write("prefabs/Hero.prefab.json", R"({"name": "Hero", "tag": "Player",
+        "components": [{"type": "TestHero", "fields": {"speed": 1, "arrow": {"prefab": "Arrow"}, "hand": "Hand"}}],
+        "children": [{"name": "Hand", "position": [0.5, 0], "components": [{"type": "TestProp", "fields": {"weight": 2}}]},
+                     {"prefab": "Coin", "name": "Pocket", "overrides": {"TestProp.weight": 9}}]})");
+    f.write("prefabs/Arrow.prefab.json", R"({"active": false, "components": [{"type": "TestProp"}]})");
+    f.write("prefabs/Coin.prefab.json", R"({"tag": "Coin", "components": [{"type": "TestProp", "fields": {"weight": 1}}]})");
+    f.write("notes/key.txt", "a key\n");
+    f.write("tilesets/ground.tsj", kTileset);
+}
+
+std::string groundLayer() {
+    // 10 x 6 cells; the bottom row is solid ground.
+    std::string data;
+    for (int i = 0; i < 60; ++i) data += (i ? "," : "") + std::string(i >= 50 ? "2" : "0");
+    return R"({"id": 1, "name": "Ground", "type": "tilelayer", "width": 10, "height": 6, "x": 0, "y": 0, "opacity": 1,
+        "visible": true, "data": [)" + data + R"(], "properties": [
+        {"name": "collider", "type": "bool", "value": true}, {"name": "physicsLayer", "type": "string", "value": "Ground"},
+        {"name": "tag", "type": "string", "value": "Ground"}]})";
+}
+
+TEST(SceneLoading, SmallMapLoadsWithItsReferencesResolved) {
+    SceneFixture f;
+    writePrefabs(f);
+    using F = SceneFixture;
+    const std::string heroProps = "[" + F::prop("speed", "float", "3.5") + "," + F::prop("TestHero.lives", "int", "4") + "," +
+                                  F::prop("brave", "bool", "true") + "," + F::prop("title", "string", "\"[not json]\"") + "," +
+                                  F::prop("tint", "color", "\"#80ff0000\"") + "," + F::prop("offset", "string", "\"[1, 2]\"") + "," +
+                                  F::prop("target", "object", "2") + "," + F::prop("prop", "object", "3") + "," +
+                                  F::prop("loot", "string", R"("[{\"prefab\": \"Coin\"}, \"prefabs/Coin.prefab.json\"]")") + "," +
+                                  F::prop("steps[0]", "int", "7") + "," + F::prop("steps[1]", "int", "8") + "," +
+                                  F::prop("note", "file", "\"../notes/key.txt\"") + "," +
+                                  F::prop("Hand/TestProp.weight", "float", "5") + "," + F::prop("scaleX", "float", "-1") + "]";
+    const std::string objects = F::object(1, "Hero", "Player", 32, 48, heroProps) + "," + F::object(2, "", "Marker", 80, 16) +
+                                "," + F::object(3, "Coin", "", 64, 16, "[]", R"(, "visible": false)") + "," +
+                                R"({"id": 4, "type": "Coin", "name": "Box", "x": 64, "y": 16, "width": 32, "height": 16, "rotation": 0})";
+    f.write("scenes/One.tmj", F::map(groundLayer() + "," + F::objectLayer(objects),
+                                     R"([{"firstgid": 1, "source": "../tilesets/ground.tsj"}])"));
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "One"}], "layers": ["Default", "Water", "Ground"]})");
+    ASSERT_TRUE(f.files->install());
+    ASSERT_TRUE(f.engine->scenes.loadNow(*f.engine, "One")) << f.engine->scenes.lastError();
+    Scene& s = f.engine->scene;
+
+    GameObject* player = s.find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->tag, "Player");
+    // 16 px to the unit, y up from the map's bottom (6 rows = 96 px).
+    EXPECT_FLOAT_EQ(player->transform.position().x, 2);
+    EXPECT_FLOAT_EQ(player->transform.position().y, 3);
+    EXPECT_FLOAT_EQ(player->transform.localScale().x, -1);
+    auto* hero = player->getComponent<TestHero>();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_FLOAT_EQ(hero->speed, 3.5f);
+    EXPECT_EQ(hero->lives, 4);
+    EXPECT_TRUE(hero->brave);
+    EXPECT_EQ(hero->title, "[not json]");
+    EXPECT_FLOAT_EQ(hero->tint.r, 1);
+    EXPECT_NEAR(hero->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_FLOAT_EQ(hero->offset.y, 2);
+    EXPECT_EQ(hero->steps, (std::vector<int>{7, 8}));
+    ASSERT_TRUE(hero->note);
+    EXPECT_EQ(hero->note->text, "a key");
+    EXPECT_EQ(hero->note->path, "notes/key.txt");
+
+    // References: other scene objects, a component, the object's own child, templates.
+    EXPECT_TRUE(hero->sawTargetAwake);
+    EXPECT_EQ(hero->target.get(), s.find("Marker"));
+    ASSERT_TRUE(hero->prop);
+    EXPECT_FALSE(hero->prop->gameObject().activeSelf());
+    ASSERT_TRUE(hero->hand);
+    EXPECT_EQ(hero->hand->parent(), player);
+    EXPECT_FLOAT_EQ(hero->hand->getComponent<TestProp>()->weight, 5);
+    EXPECT_FLOAT_EQ(player->findChild("Pocket")->getComponent<TestProp>()->weight, 9);
+    scene::Report unused;
+    GameObject* arrowTemplate = f.files->prefabs().reference("Arrow", unused);
+    EXPECT_EQ(hero->arrow.get(), arrowTemplate);
+    EXPECT_EQ(&hero->arrow->scene(), &f.engine->templates);
+    ASSERT_EQ(hero->loot.size(), 2u);
+    EXPECT_EQ(hero->loot[0].get(), hero->loot[1].get());
+    EXPECT_EQ(&hero->loot[0]->scene(), &f.engine->templates);
+
+    // A rectangle is placed at its middle; a point at its point.
+    GameObject* box = s.find("Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->transform.position().x, 5);
+    EXPECT_FLOAT_EQ(box->transform.position().y, 4.5f);
+    EXPECT_FLOAT_EQ(s.find("Marker")->transform.position().y, 5);
+
+    GameObject* ground = s.find("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->tag, "Ground");
+    EXPECT_EQ(ground->layer, 2);
+    EXPECT_FLOAT_EQ(ground->transform.position().y, 6);
+    auto* tiles = ground->getComponent<Tilemap>();
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->width, 10);
+    EXPECT_TRUE(tiles->solid(0, 5));
+    EXPECT_FALSE(tiles->solid(0, 4));
+    EXPECT_EQ(tiles->tilesets.at(0).tileset->imagePath, "tilesets/ground.png");
+    std::vector<std::string> classes;
+    for (auto& c : ground->components()) classes.push_back(TypeRegistry::instance().of(*c)->name);
+    EXPECT_EQ(classes, (std::vector<std::string>{"Tilemap", "TilemapRenderer", "TilemapCollider"}));
+}
+
+// Tiled writes tile data as a CSV array, as Base64, or in chunks (infinite
+// maps); all give the same grid. Gids carry flip bits in their high bits.
+TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
+    const std::string ts = R"([{"firstgid": 1, "source": "../tilesets/ground.tsj"}])";
+    // Cells 2, 0 / 0, 2|flipH as little-endian 32-bit words.
+    const std::string base64 = "AgAAAAAAAAAAAAAAAgAAgA==";
+    struct Case {
+        const char* what;
+        std::string layer;
+        float x, y;  // where the grid's top-left corner lands
+    };
+    const std::vector<Case> cases = {
+        {"csv", R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "data": [2, 0, 0, 2147483650]})", 0, 6},
+        {"base64", R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "encoding": "base64", "data": ")" +
+                       base64 + "\"}", 0, 6},
+        {"chunks", R"({"id": 1, "name": "G", "type": "tilelayer", "offsetx": 16, "chunks": [
+            {"x": -1, "y": 2, "width": 2, "height": 1, "data": [2, 0]},
+            {"x": -1, "y": 3, "width": 2, "height": 1, "data": [0, 2147483650]}]})", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneFixture f;
+        f.write("tilesets/ground.tsj", kTileset);
+        f.write("scenes/T.tmj", SceneFixture::map(c.layer, ts));
+        scene::Report report;
+        f.files->buildMap("scenes/T.tmj", f.engine->scene, report);
+        ASSERT_TRUE(report.ok()) << report.summary();
+        GameObject* g = f.engine->scene.find("G");
+        ASSERT_NE(g, nullptr);
+        auto* m = g->getComponent<Tilemap>();
+        ASSERT_EQ(m->cells.size(), 4u);
+        EXPECT_EQ(m->width, 2);
+        EXPECT_TRUE(m->solid(0, 0));
+        EXPECT_TRUE(m->solid(1, 1));
+        EXPECT_FALSE(m->solid(1, 0));
+        EXPECT_EQ(m->at(1, 1).flags, Tilemap::kFlipH);
+        EXPECT_FLOAT_EQ(g->transform.position().x, c.x);
+        EXPECT_FLOAT_EQ(g->transform.position().y, c.y);
+    }
+}
+
+// Tiled turns an object clockwise about its own origin (a rectangle's
+// top-left corner); the copy stands at the turned rectangle's middle.
+TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddleAndCanBeAParent) {
+    SceneFixture f;
+    f.write("scenes/R.tmj", SceneFixture::map(SceneFixture::objectLayer(
+        R"({"id": 1, "name": "Gate", "x": 32, "y": 32, "width": 32, "height": 16, "rotation": 90},)" +
+        SceneFixture::object(2, "", "Lamp", 16, 80, "[" + SceneFixture::prop("parent", "object", "1") + "]"))));
+    scene::Report report;
+    f.files->buildMap("scenes/R.tmj", f.engine->scene, report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    GameObject* gate = f.engine->scene.find("Gate");
+    ASSERT_NE(gate, nullptr);
+    // Middle at Tiled (32 - 8, 32 + 16) = (24, 48) px: world (1.5, (96 - 48) / 16).
+    EXPECT_NEAR(gate->transform.position().x, 1.5f, 1e-5);
+    EXPECT_NEAR(gate->transform.position().y, 3.0f, 1e-5);
+    EXPECT_NEAR(gate->transform.localEulerAngles().z, -90.0f, 1e-4);
+    // Placed under the gate, where Tiled shows it.
+    GameObject* lamp = gate->findChild("Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_NEAR(lamp->transform.position().x, 1.0f, 1e-5);
+    EXPECT_NEAR(lamp->transform.position().y, 1.0f, 1e-5);
+}
+
+TEST(SceneLoading, TemplatesStayAndSwitchingOneOffAffectsLaterCopies) {
+    SceneFixture f;
+    writePrefabs(f);
+    scene::Report report;
+    GameObject* coin = f.files->prefabs().get("Coin", report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(f.files->prefabs().get("Coin", report), coin);  // built once per run
+    GameObject& first = f.engine->scene.instantiate(*coin);
+    coin->setActive(false);
+    GameObject& second = f.engine->scene.instantiate(*coin);
+    EXPECT_TRUE(first.activeInHierarchy());
+    EXPECT_FALSE(second.activeSelf());
+    EXPECT_EQ(second.tag, "Coin");
+}
+
+TEST(SceneLoading, ReplacingTheSceneEndsOldObjectsAndTheirRoutinesButKeepsKeptOnes) {
+    SceneFixture f;
+    f.write("prefabs/Ticker.prefab.json", R"({"components": [{"type": "TestTicker"}]})");
+    using F = SceneFixture;
+    f.write("scenes/One.tmj", F::map(F::objectLayer(F::object(1, "Ticker", "Old", 0, 0) + "," + F::object(2, "Ticker", "Kept", 0, 0))));
+    f.write("scenes/Two.tmj", F::map(F::objectLayer(F::object(1, "", "New", 0, 0))));
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "One"}, {"name": "Two"}]})");
+    ASSERT_TRUE(f.files->install());
+    Engine& e = *f.engine;
+    ASSERT_TRUE(e.scenes.loadNow(e, "One")) << e.scenes.lastError();
+    Handle<GameObject> old(e.scene.find("Old")), kept(e.scene.find("Kept"));
+    e.scene.keepAcrossLoads(*kept);
+    TestTicker::destroyed = 0;
+    e.frame(1 / 60.0f);
+    EXPECT_EQ(e.scene.routineCount(), 2u);
+
+    ASSERT_TRUE(e.scenes.load(1));
+    e.frame(1 / 60.0f);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(TestTicker::destroyed, 1);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(e.scene.routineCount(), 1u);  // only the kept object's routine goes on
+    EXPECT_NE(e.scene.find("New"), nullptr);
+    EXPECT_EQ(e.scenes.activeName(), "Two");
+    EXPECT_EQ(e.scenes.activeBuildIndex(), 1);
+    const int ticks = TestTicker::ticks;
+    e.frame(1 / 60.0f);
+    EXPECT_EQ(TestTicker::ticks, ticks + 1);
+}
+
+}  // namespace
+}  // namespace canopy::test
