@@ -34,6 +34,11 @@ public:
     // Input for the next frame.
     void press(Key k) { send(InputEvent::Type::KeyDown, k); }
     void release(Key k) { send(InputEvent::Type::KeyUp, k); }
+    // Down and up before the same frame: pressed and released in it.
+    void tap(Key k) {
+        press(k);
+        release(k);
+    }
     void pressButton(int b) { sendButton(InputEvent::Type::ButtonDown, b); }
     void releaseButton(int b) { sendButton(InputEvent::Type::ButtonUp, b); }
 

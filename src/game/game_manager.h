@@ -1,0 +1,53 @@
+#pragma once
+// The level's game manager: the coin balance, collectables, the two upgrade
+// levels and the last checkpoint; shows the balance, sells the upgrades and
+// hands its state to the save file.
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace canopy::game {
+
+class Player;
+
+class GameManager : public Behaviour {
+public:
+    Handle<Player> playerScript;
+    static inline Handle<GameManager> gm;
+    int coins = 0;
+    int collects = 0;
+    std::optional<std::string> names;
+    int healts = 0;
+    int mana = 0;
+    bool activeCoins = false;
+    Vec2 lastCheckPoint;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void SetCoins(int coin);
+    void SetCollectable(int collect);
+    void UseCoins(int coin);
+    void CoinsUpgrade(int coin);
+    void CoinsUpgrade2(int coin);
+    void CoinsUpgrade3(int coin);
+    void CoinsUpgradeMp(int coin);
+    void CoinsUpgradeMp2(int coin);
+    void CoinsUpgradeMp3(int coin);
+    void AtualizaHUD();
+    void Save();
+    void Load();
+    void ButtonSaveGame() { Save(); }
+    void ButtonLoadGame() { Load(); }
+
+    // The save file's path: the data folder followed by "/saveGame.dat".
+    std::string savePath() const;
+
+private:
+    enum class Kind { Life, Mana };
+    void buyUpgrade(int coin, int threshold, Kind kind, int level, int heroValue);
+};
+
+}  // namespace canopy::game

@@ -1,0 +1,36 @@
+#include "player/key.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace canopy {
+
+std::shared_ptr<game::Key> AssetLoader<game::Key>::load(const std::filesystem::path& file, AssetCache& cache) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError(file.string() + ": cannot open the key file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw AssetError(file.string() + ": a key file must be a JSON object");
+    auto key = std::make_shared<game::Key>();
+    auto text_of = [&](const char* name, std::string& out) {
+        if (!j.contains(name)) return;
+        if (!j[name].is_string()) throw AssetError(file.string() + ": \"" + name + "\" must be a text");
+        out = j[name].get<std::string>();
+    };
+    if (j.contains("itemID")) {
+        if (!j["itemID"].is_number_integer()) throw AssetError(file.string() + ": \"itemID\" must be a whole number");
+        key->itemID = j["itemID"].get<int>();
+    }
+    text_of("keyName", key->keyName);
+    text_of("description", key->description);
+    text_of("message", key->message);
+    std::string image;
+    text_of("image", image);
+    if (!image.empty()) key->image = cache.get<Sprite>(image);
+    return key;
+}
+
+}  // namespace canopy

@@ -1,0 +1,185 @@
+#include "player/player.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/layers.h"
+#include "engine/render/renderer.h"
+#include "game/sound_manager.h"
+#include "player/camera.h"
+
+namespace canopy::game {
+
+using Keys = canopy::Key;
+
+float Player::gameTime() const { return time().now(); }
+
+void Player::start() {
+    sprite = gameObject().getComponent<SpriteRenderer>();
+    rb2d = gameObject().getComponent<Rigidbody>();
+    anim = gameObject().getComponent<Animator>();
+    facingRight = true;
+    const int ground = PhysicsLayers::index("Ground");
+    groundMask_ = LayerMask::layer(ground);  // no such layer: a probe that finds nothing
+    GameObject* view = scene().find("Main Camera");
+    cameraScript = view ? view->getComponent<Camera>() : nullptr;
+    AtualizaLifeUpdate();
+    AtualizaManaUpdate();
+}
+
+void Player::update() {
+    const Input& in = engine().input;
+    const Vec2 p = transform().position2D();
+
+    // 1. The ground probe: a fixed rectangle under the feet.
+    grounded = PhysicsWorld::of(engine()).overlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f},
+                                                       groundMask_) != nullptr;
+    // 2. Movement with the command of the frames before.
+    MovePlayer(speed);
+    // 3. Arrow keys: every press and every release overwrites the command.
+    if (in.keyDown(Keys::Left)) speed = -speedX;
+    if (in.keyUp(Keys::Left)) speed = 0;
+    if (in.keyDown(Keys::Right)) speed = speedX;
+    if (in.keyUp(Keys::Right)) speed = 0;
+    // 4. The space bar jumps even for a dead hero.
+    if (in.keyDown(Keys::Space)) jumpRule();
+    // 5.
+    SetAnimations();
+    // 6. Attacks and the joystick.
+    if (in.keyDown(Keys::LeftControl) && gameTime() > nextAttack) {
+        SoundManager::play(fxAttack);
+        Attack();
+    }
+    if (in.buttonDown(0) && gameTime() > nextAttack) {
+        SoundManager::play(fxAttack);
+        Attack();
+    }
+    if (in.buttonDown(1)) {
+        SoundManager::play(fxJump);
+        Jump();
+    }
+    if (in.buttonDown(2) && gameTime() > nextAttack) {
+        SoundManager::play(fxAttackArrow);
+        ArrowAttack();
+    }
+    if (in.buttonDown(4)) {
+        SoundManager::play(fxAttack);
+        speed = -speedX;
+    }
+    if (in.buttonUp(4)) {
+        SoundManager::play(fxAttack);
+        speed = 0;
+    }
+    if (in.buttonDown(5)) {
+        SoundManager::play(fxAttack);
+        speed = speedX;
+    }
+    if (in.buttonUp(5)) {
+        SoundManager::play(fxAttack);
+        speed = 0;
+    }
+    if (in.keyDown(Keys::Up) && gameTime() > nextFire) {
+        captureScreen(engine(), "SomeLevel");
+        ArrowAttack();
+    }
+}
+
+void Player::MovePlayer(float command) {
+    if (!isAlive) return;
+    Rigidbody* body = rb2d.get();
+    if (!body) return;
+    body->setVelocity({speedX * command, body->velocity().y});
+    if ((command < 0 && facingRight) || (command > 0 && !facingRight)) Flip();
+    if (jumping) {
+        body->addForce({0, static_cast<float>(jumpForce)});
+        jumping = false;
+    }
+}
+
+void Player::Jump() {
+    if (!isAlive) return;
+    jumpRule();
+}
+
+void Player::jumpRule() {
+    if (grounded) {
+        jumping = true;
+        doubleJump = true;
+        SoundManager::play(fxJump);
+    } else if (doubleJump) {
+        doubleJump = false;
+        if (Rigidbody* body = rb2d.get()) {
+            body->setVelocity({body->velocity().x, 0});
+            body->addForce({0, static_cast<float>(jumpForce)});
+        }
+        SoundManager::play(fxJump);
+    }
+}
+
+void Player::WalkLeft() { speed = -speedX; }
+void Player::WalkRight() { speed = speedX; }
+void Player::StopMoving() { speed = 0; }
+
+void Player::Flip() {
+    facingRight = !facingRight;
+    const Vec3 s = transform().localScale();
+    transform().setLocalScale({-s.x, s.y, s.z});
+}
+
+void Player::SetAnimations() {
+    Animator* a = anim.get();
+    Rigidbody* body = rb2d.get();
+    if (!a || !body) return;
+    const Vec2 v = body->velocity();
+    a->setFloat("VelY", v.y);
+    a->setBool("JumpFall", !grounded);
+    a->setBool("Walk", grounded && v.x != 0);
+}
+
+CANOPY_REFLECT(Player) {
+    t.field("speedX", &Player::speedX)
+        .field("jumpForce", &Player::jumpForce)
+        .field("mana", &Player::mana)
+        .field("health", &Player::health)
+        .field("groundCheck", &Player::groundCheck)
+        .field("doubleJump", &Player::doubleJump)
+        .field("isAlive", &Player::isAlive)
+        .field("invunerable", &Player::invunerable)
+        .field("jumping", &Player::jumping)
+        .field("attackRate", &Player::attackRate)
+        .field("spawnAttack", &Player::spawnAttack)
+        .field("attackPrefab", &Player::attackPrefab)
+        .field("crown", &Player::crown)
+        .field("nextAttack", &Player::nextAttack)
+        .field("arrowSpawn", &Player::arrowSpawn)
+        .field("bulletObject", &Player::bulletObject)
+        .field("fireRate", &Player::fireRate)
+        .field("nextFire", &Player::nextFire)
+        .field("fxHurt", &Player::fxHurt)
+        .field("fxJump", &Player::fxJump)
+        .field("fxAttack", &Player::fxAttack)
+        .field("fxAttackArrow", &Player::fxAttackArrow);
+    t.method("Jump", &Player::Jump)
+        .method("WalkLeft", &Player::WalkLeft)
+        .method("WalkRight", &Player::WalkRight)
+        .method("StopMoving", &Player::StopMoving)
+        .method("Flip", &Player::Flip)
+        .method("Attack", &Player::Attack)
+        .method("AttackDefault", &Player::AttackDefault)
+        .method("ArrowAttack", &Player::ArrowAttack)
+        .method("DamagePlayer", &Player::DamagePlayer)
+        .method("DamagePlayerInstantDeath", &Player::DamagePlayerInstantDeath)
+        .method("PlayerHP", &Player::PlayerHP)
+        .method("PlayerMana", &Player::PlayerMana)
+        .method("PlayerHpUpgrade", &Player::PlayerHpUpgrade)
+        .method("PlayerHpUpgrade2", &Player::PlayerHpUpgrade2)
+        .method("PlayerHpUpgrade3", &Player::PlayerHpUpgrade3)
+        .method("PlayerMpUpgrade", &Player::PlayerMpUpgrade)
+        .method("PlayerMpUpgrade2", &Player::PlayerMpUpgrade2)
+        .method("PlayerMpUpgrade3", &Player::PlayerMpUpgrade3)
+        .method("AtualizaLifeUpdate", &Player::AtualizaLifeUpdate)
+        .method("AtualizaManaUpdate", &Player::AtualizaManaUpdate)
+        .method("ReloadLevel", &Player::ReloadLevel);
+    t.routine("ArrowTime", &Player::ArrowTime).routine("DamageEffect", &Player::DamageEffect);
+}
+
+}  // namespace canopy::game

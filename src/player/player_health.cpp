@@ -1,0 +1,68 @@
+// The hero's life and mana: hits, the flash, death and the reload, potions
+// and upgrades.
+#include "engine/core/engine.h"
+#include "game/checkpoint_memory.h"
+#include "game/sound_manager.h"
+#include "player/camera.h"
+#include "player/hud.h"
+#include "player/player.h"
+
+namespace canopy::game {
+
+void Player::DamagePlayer() { damage(false); }
+void Player::DamagePlayerInstantDeath() { damage(true); }
+
+void Player::damage(bool instantDeath) {
+    if (invunerable) return;
+    invunerable = true;
+    health = instantDeath ? 0 : health - 1;
+    startRoutine(DamageEffect(), "DamageEffect");
+    SoundManager::play(fxHurt);
+    if (health < 0) return;  // a hit on a hero already dead: the bar stays as it is
+    HUD::refresh(health);
+    if (health > 0) return;
+    isAlive = false;
+    if (Animator* a = anim.get()) a->setTrigger("Death");
+    if (Rigidbody* body = rb2d.get()) body->setVelocity({0, 0});
+    mana = 1;
+    HUDMana::refresh(1);
+    invoke("ReloadLevel", 3.0f);
+}
+
+Routine Player::DamageEffect() {
+    if (Camera* c = cameraScript.get()) c->ShakeCamera(0.3f, 0.1f);
+    // A float count from 0 by 0.1 while below 1: ten passes of 0.2 s.
+    for (float i = 0; i < 1; i += 0.1f) {
+        if (SpriteRenderer* s = sprite.get()) s->setEnabled(false);
+        co_await seconds(0.1f);
+        if (SpriteRenderer* s = sprite.get()) s->setEnabled(true);
+        co_await seconds(0.1f);
+    }
+    invunerable = false;
+}
+
+void Player::ReloadLevel() {
+    CheckPointMemory::armRespawn(engine().scenes);
+    engine().scenes.load(engine().scenes.activeBuildIndex());
+}
+
+void Player::PlayerHP() {
+    if (health > 2) return;
+    health += 1;
+    HUD::refresh(health);
+}
+
+void Player::PlayerMana() {
+    mana = 5;
+    HUDMana::refresh(5);
+}
+
+void Player::AtualizaLifeUpdate() {
+    if (health >= 4) HUD::refresh(health);
+}
+
+void Player::AtualizaManaUpdate() {
+    if (mana >= 6) HUDMana::refresh(mana);
+}
+
+}  // namespace canopy::game

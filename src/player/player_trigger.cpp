@@ -1,0 +1,56 @@
+#include "player/player_trigger.h"
+
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/smoothing.h"
+#include "game/sound_manager.h"
+#include "player/player.h"
+
+namespace canopy::game {
+
+void PlayerTrigger::awake() {
+    if (GameObject* hero = scene().find("Player")) playerScript = hero->getComponent<Player>();
+}
+
+void PlayerTrigger::onTriggerEnter(const Contact& other) {
+    Player* hero = playerScript.get();
+    GameObject* obj = other.gameObject;
+    // Each rule is tried in turn, as a tag may match only one of them.
+    if (other.tag == "InstantDeath" && hero) hero->DamagePlayerInstantDeath();
+    if (other.tag == "Enemy" || other.tag == "Spikes") {
+        if (hero) hero->DamagePlayer();
+        // Off and on again: the contact is reported anew while the two still
+        // overlap, so standing on spikes hurts again after the flash.
+        if (other.collider) {
+            other.collider->setEnabled(false);
+            other.collider->setEnabled(true);
+        }
+    }
+    if (other.tag == "Coin") {
+        SoundManager::play(fxCoin);
+        if (obj) scene().destroy(*obj);
+    }
+    if (other.tag == "HP" && hero && hero->health <= 2) {
+        hero->PlayerHP();
+        SoundManager::play(fxHP);
+        if (obj) scene().destroy(*obj);
+    }
+    if (other.tag == "Collectable") {
+        SoundManager::play(fxCoin);
+        if (obj) scene().destroy(*obj);
+    }
+    if (other.tag == "MP" && hero && hero->mana <= 4) {
+        hero->PlayerMana();
+        SoundManager::play(fxMP);
+        if (obj) scene().destroy(*obj);
+    }
+}
+
+CANOPY_REFLECT(PlayerTrigger) {
+    t.field("fxCoin", &PlayerTrigger::fxCoin).field("fxHP", &PlayerTrigger::fxHP).field("fxMP", &PlayerTrigger::fxMP);
+}
+
+}  // namespace canopy::game

@@ -1,0 +1,111 @@
+// Pickups, the key ring and the sound player.
+#include <gtest/gtest.h>
+
+#include "hero_world.h"
+#include "world/pickups.h"
+
+using namespace canopy;
+using namespace canopy::game;
+using canopy::game::test::HeroWorld;
+
+namespace {
+std::shared_ptr<const game::Key> makeKey(HeroWorld& w, const std::string& name) {
+    auto k = std::make_shared<game::Key>();
+    k->keyName = name;
+    return w.engine.assets.put<game::Key>("keys/" + name + ".key.json", k);
+}
+}  // namespace
+
+TEST(Pickups, ACoinCountsOnceAndGoes) {
+    HeroWorld w({.gameManager = true});
+    w.step(20);
+    auto& coin = w.addTagged("Coin", w.hero().transform.position2D() + Vec2{0.2f, 0});
+    coin.addComponent<Coin>();
+    Handle<GameObject> h(&coin);
+    w.step(3);
+    EXPECT_EQ(GameManager::gm->coins, 1);
+    EXPECT_FALSE(h) << "the hero's trigger removes the coin at once";
+    EXPECT_EQ(w.scene().find("CoinText")->getComponent<UIText>()->text, "1");
+}
+
+TEST(Pickups, AKeyDropTouchedTwiceGivesTheKeyTwice) {
+    HeroWorld w;
+    w.step(2);
+    auto& ringObj = w.create("Inventory");
+    auto& ring = ringObj.addComponent<Inventory>();
+    auto axe = makeKey(w, "Axe");
+    auto& drop = w.addTagged("Untagged", {20, 20});
+    drop.addComponent<SpriteRenderer>();
+    drop.addComponent<KeyDrop>().key = axe;
+    w.step();
+    Contact c;
+    c.gameObject = &w.hero();
+    c.tag = "Player";
+    drop.getComponent<KeyDrop>()->onTriggerEnter(c);
+    drop.getComponent<KeyDrop>()->onTriggerEnter(c);
+    EXPECT_EQ(ring.keys.size(), 2u);
+    EXPECT_EQ(drop.getComponent<SpriteRenderer>()->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    w.stepSeconds(0.15f);
+    EXPECT_EQ(drop.getComponent<SpriteRenderer>()->color, Color::white());
+    ring.RemoveKey(axe);
+    EXPECT_TRUE(ring.CheckKey(axe)) << "a key added twice must be removed twice";
+    ring.RemoveKey(makeKey(w, "Other"));
+    EXPECT_EQ(ring.keys.size(), 1u);
+}
+
+TEST(Pickups, AGateOpensOnlyWithItsKey) {
+    HeroWorld w;
+    auto& ring = w.create("Inventory").addComponent<Inventory>();
+    auto key = makeKey(w, "Gate");
+    auto& gate = w.create("Gate");
+    auto& lock = w.create("Lock").addComponent<Collectable>();
+    lock.key = key;
+    lock.unlockedBoss = &gate;
+    lock.CheckColetavel();
+    EXPECT_TRUE(gate.activeSelf());
+    ring.AddKey(key);
+    lock.CheckColetavel();
+    EXPECT_FALSE(gate.activeSelf());
+    EXPECT_FALSE(ring.CheckKey(key));
+}
+
+TEST(Pickups, APotionNotDrunkShowsItsEffectOnEveryTouch) {
+    HeroWorld w;
+    w.step(20);
+    auto& effect = w.engine.templates.createObject("Sparkle");
+    auto& potion = w.addTagged("HP", {30, 30});
+    potion.addComponent<PotionHP>().particle = &effect;
+    Contact c;
+    c.gameObject = &w.hero();
+    c.tag = "Player";
+    potion.getComponent<PotionHP>()->onTriggerEnter(c);
+    potion.getComponent<PotionHP>()->onTriggerEnter(c);
+    int sparkles = 0;
+    for (auto& o : w.scene().objects()) sparkles += o->name == "Sparkle";
+    EXPECT_EQ(sparkles, 2);
+}
+
+TEST(SoundManager, TheFirstRegisteredStaysAndEachPlayCutsTheLast) {
+    HeroWorld w;
+    w.step();
+    auto& second = w.create("Second sound player");
+    second.addComponent<AudioChannel>();
+    second.addComponent<SoundManager>();
+    Handle<GameObject> h(&second);
+    w.step();
+    EXPECT_FALSE(h) << "the one created second destroys its own object";
+    auto jump = w.clip("jump");
+    SoundManager::play(jump);
+    SoundManager::play(jump);
+    auto* audio = w.engine.subsystem<Audio>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(audio->plays().size(), 2u);
+    EXPECT_EQ(audio->plays()[0].clip, "sounds/jump.wav");
+    EXPECT_EQ(audio->plays()[1].object, "SoundManager") << "both on the first sound player's one channel";
+}
+
+TEST(SoundManager, NoSoundPlayerIsSilentNotAFailure) {
+    canopy::test::World w;
+    SoundManager::play(nullptr);
+    SUCCEED();
+}

@@ -1,0 +1,168 @@
+// The hero's attacks, hits, death and potions.
+#include <gtest/gtest.h>
+
+#include "hero_world.h"
+
+using namespace canopy;
+using namespace canopy::game;
+using canopy::game::test::HeroWorld;
+using KeyCode = canopy::Key;
+
+TEST(PlayerAttacks, ArrowManaArithmeticFromFiveMana) {
+    HeroWorld w;
+    w.step(2);
+    auto& p = w.player();
+    struct Expect { int manaAfter; bool fires; bool templateActive; };
+    const Expect seq[] = {{4, true, true}, {3, true, true}, {2, true, true}, {1, false, true},
+                          {1, false, false}, {1, false, false}};
+    int fired = 0;
+    for (const Expect& e : seq) {
+        const float nextFireBefore = p.nextFire;
+        p.ArrowAttack();
+        EXPECT_EQ(p.mana, e.manaAfter);
+        EXPECT_EQ(p.nextFire != nextFireBefore, e.fires);
+        EXPECT_EQ(p.bulletObject->activeSelf(), e.templateActive);
+        w.stepSeconds(0.55f);
+        if (e.fires) ++fired;
+    }
+    EXPECT_EQ(w.scene().findObjectsOfType<Flecha>(true).size(), 0u) << "arrows live one second at most";
+    EXPECT_EQ(fired, 3);
+    p.PlayerMana();
+    p.ArrowAttack();
+    EXPECT_TRUE(p.bulletObject->activeSelf()) << "the next arrow switches the template back on";
+    w.stepSeconds(0.55f);
+    EXPECT_EQ(w.arrowsInFlight(), 1);
+}
+
+TEST(PlayerAttacks, ArrowLeavesFromTheFacingSideAfterHalfASecond) {
+    HeroWorld w;
+    w.step(20);
+    w.press(KeyCode::Left);
+    w.step(2);
+    w.release(KeyCode::Left);
+    w.step();
+    w.player().ArrowAttack();
+    w.stepSeconds(0.45f);
+    EXPECT_EQ(w.arrowsInFlight(), 0);
+    w.stepSeconds(0.1f);
+    ASSERT_EQ(w.arrowsInFlight(), 1);
+    auto* arrow = w.scene().findObjectOfType<Flecha>();
+    const float x0 = arrow->transform().position().x;
+    EXPECT_LT(x0, w.hero().transform.position().x);
+    EXPECT_NEAR(arrow->transform().right().x, -1, 1e-5f);
+    w.step(6);
+    EXPECT_LT(arrow->transform().position().x, x0) << "it flies left";
+}
+
+TEST(PlayerAttacks, PunchHasItsOwnCooldownAndTheJoystickArrowNeedsTheMeleeOne) {
+    HeroWorld w;
+    w.step(2);
+    auto& p = w.player();
+    w.tap(KeyCode::LeftControl);
+    w.step();
+    EXPECT_NEAR(p.nextAttack, w.now() + 0.3f, 1e-4f);
+    w.pressButton(2);  // arrow on the joystick: refused while the punch cools down
+    w.step();
+    EXPECT_EQ(p.mana, 5);
+    w.releaseButton(2);
+    w.stepSeconds(0.35f);
+    w.pressButton(2);
+    w.step();
+    EXPECT_EQ(p.mana, 4);
+}
+
+TEST(PlayerHealth, TwoHitsWithinTwoSecondsCostOnePointAndTheFlashEnds) {
+    HeroWorld w;
+    w.step(2);
+    auto& p = w.player();
+    p.DamagePlayer();
+    p.DamagePlayer();
+    EXPECT_EQ(p.health, 2);
+    EXPECT_TRUE(p.invunerable);
+    w.stepSeconds(1.0f);
+    p.DamagePlayer();
+    EXPECT_EQ(p.health, 2);
+    w.stepSeconds(1.05f);
+    EXPECT_FALSE(p.invunerable);
+    EXPECT_TRUE(w.hero().getComponent<SpriteRenderer>()->enabled()) << "the flash ends with the hero shown";
+    p.DamagePlayer();
+    EXPECT_EQ(p.health, 1);
+}
+
+TEST(PlayerHealth, InstantDeathIsIgnoredWhileInvulnerable) {
+    HeroWorld w;
+    w.step(2);
+    auto& p = w.player();
+    p.DamagePlayer();
+    p.DamagePlayerInstantDeath();
+    EXPECT_TRUE(p.isAlive);
+    w.stepSeconds(2.05f);
+    p.DamagePlayerInstantDeath();
+    EXPECT_FALSE(p.isAlive);
+    EXPECT_EQ(p.health, 0);
+}
+
+TEST(PlayerHealth, DeathStopsTheHeroAndReloadsTheLevelThreeSecondsLater) {
+    HeroWorld w({.health = 1});
+    w.step(20);
+    GameObject* first = &w.hero();
+    Handle<GameObject> firstHandle(first);
+    w.player().DamagePlayer();
+    auto& p = w.player();
+    EXPECT_FALSE(p.isAlive);
+    EXPECT_EQ(p.mana, 1);
+    EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[1]);
+    EXPECT_EQ(HUD::instance->lifeBar->sprite, HUD::instance->sprites[0]);
+    EXPECT_EQ(w.body().velocity(), (Vec2{0, 0}));
+    w.press(KeyCode::Right);
+    w.step(10);
+    EXPECT_FLOAT_EQ(w.body().velocity().x, 0) << "a dead hero does not run";
+    w.stepSeconds(2.8f);
+    EXPECT_TRUE(firstHandle);
+    w.stepSeconds(0.25f);
+    EXPECT_FALSE(firstHandle) << "the level was built anew";
+    EXPECT_TRUE(w.player().isAlive);
+    EXPECT_EQ(w.player().health, 1);
+}
+
+TEST(PlayerHealth, PotionsRespectTheirThresholdsAndTouchHurts) {
+    struct Case { int health, mana; const char* tag; bool taken; int healthAfter, manaAfter; };
+    const Case cases[] = {
+        {2, 5, "HP", true, 3, 5}, {3, 5, "HP", false, 3, 5}, {5, 5, "HP", false, 5, 5},
+        {3, 4, "MP", true, 3, 5}, {3, 5, "MP", false, 3, 5}, {3, 1, "MP", true, 3, 5},
+        {3, 5, "Spikes", false, 2, 5}, {3, 5, "InstantDeath", false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        HeroWorld w({.health = c.health, .mana = c.mana});
+        w.step(20);
+        auto& potion = w.addTagged(c.tag, w.hero().transform.position2D());
+        Handle<GameObject> h(&potion);
+        w.step(2);
+        EXPECT_EQ(static_cast<bool>(h), !c.taken || std::string(c.tag) == "Spikes" || std::string(c.tag) == "InstantDeath")
+            << c.tag << " at " << c.health << "/" << c.mana;
+        EXPECT_EQ(w.player().health, c.healthAfter) << c.tag;
+        EXPECT_EQ(w.player().mana, c.manaAfter) << c.tag;
+    }
+}
+
+TEST(PlayerHealth, StandingOnSpikesHurtsAgainWhenTheFlashEnds) {
+    HeroWorld w;
+    w.step(20);
+    w.addTagged("Spikes", w.hero().transform.position2D());
+    w.step(2);
+    EXPECT_EQ(w.player().health, 2);
+    w.stepSeconds(1.9f);
+    EXPECT_EQ(w.player().health, 2);
+    w.stepSeconds(0.2f);
+    EXPECT_EQ(w.player().health, 1);
+}
+
+TEST(PlayerHealth, UpgradedValuesReplaceTheScenesBarsAtStart) {
+    HeroWorld normal;
+    normal.step();
+    EXPECT_EQ(HUD::instance->lifeBar->sprite, nullptr) << "3 and 5 leave the scene's own bars";
+    HeroWorld upgraded({.health = 5, .mana = 7});
+    upgraded.step();
+    EXPECT_EQ(HUD::instance->lifeBar->sprite, HUD::instance->sprites[5]);
+    EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[7]);
+}

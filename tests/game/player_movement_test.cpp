@@ -1,0 +1,134 @@
+// The hero's frame step: input order, running, jumping and the air jump.
+#include <gtest/gtest.h>
+
+#include "hero_world.h"
+
+using namespace canopy;
+using namespace canopy::game;
+using canopy::game::test::HeroWorld;
+using KeyCode = canopy::Key;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+void settle(HeroWorld& w) {
+    w.step(20);
+    ASSERT_TRUE(w.player().isGrounded()) << "the hero stands on the ground";
+}
+}  // namespace
+
+TEST(PlayerMovement, EveryPressAndReleaseOverwritesTheCommandInTableOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::pair<KeyCode, bool>>> frames;  // per frame: key, down?
+        float expected;                                          // in units of speedX
+    };
+    const Case cases[] = {
+        {"right held, left pressed, right released stops", {{{KeyCode::Right, true}}, {{KeyCode::Left, true}}, {{KeyCode::Right, false}}}, 0},
+        {"left and right pressed together: right wins", {{{KeyCode::Left, true}, {KeyCode::Right, true}}}, 1},
+        {"left alone", {{{KeyCode::Left, true}}}, -1},
+        {"release of a key never held changes nothing", {{{KeyCode::Right, true}}, {{KeyCode::Left, false}}}, 1},
+    };
+    for (const Case& c : cases) {
+        HeroWorld w;
+        settle(w);
+        for (auto& frame : c.frames) {
+            for (auto& [key, down] : frame) down ? w.press(key) : w.release(key);
+            w.step();
+        }
+        EXPECT_FLOAT_EQ(w.player().commandedSpeed(), c.expected * w.player().speedX) << c.what;
+    }
+}
+
+TEST(PlayerMovement, RunsAtSpeedXSquaredFromTheFrameAfterThePress) {
+    for (float speedX : {3.0f, 0.5f}) {
+        HeroWorld w({.speedX = speedX});
+        settle(w);
+        w.press(KeyCode::Right);
+        w.step();
+        EXPECT_FLOAT_EQ(w.body().velocity().x, 0) << "the press moves the hero from the next frame on";
+        w.step();
+        EXPECT_NEAR(w.body().velocity().x, speedX * speedX, 1e-4f);
+        EXPECT_TRUE(w.player().isFacingRight());
+        w.press(KeyCode::Left);
+        w.step(2);
+        EXPECT_FALSE(w.player().isFacingRight());
+        EXPECT_FLOAT_EQ(w.hero().transform.localScale().x, -1) << "turning mirrors the hero";
+    }
+}
+
+TEST(PlayerMovement, GroundJumpForceComesOneFrameAfterThePressAndAirJumpAtOnce) {
+    HeroWorld w;
+    settle(w);
+    auto& p = w.player();
+    w.tap(KeyCode::Space);
+    w.step();  // the press: a ground jump is asked for
+    EXPECT_TRUE(p.jumping);
+    EXPECT_TRUE(p.doubleJump);
+    w.step();  // its movement step adds the force
+    EXPECT_FALSE(p.jumping);
+    const float vyBefore = w.body().velocity().y;
+    w.step();  // the physics step that applies it
+    const float g = 9.81f * 2.5f;
+    EXPECT_NEAR(w.body().velocity().y - vyBefore, 730 * kDt - g * kDt, 0.05f);
+
+    w.step(10);
+    EXPECT_FALSE(p.isGrounded());
+    // Falling fast, the air jump zeroes the vertical speed first and still rises.
+    w.body().setVelocity({0, -8});
+    w.tap(KeyCode::Space);
+    w.step();
+    EXPECT_FALSE(p.doubleJump);
+    EXPECT_FLOAT_EQ(w.body().velocity().y, 0) << "zeroed at once, the force follows in the next step";
+    w.step();
+    EXPECT_NEAR(w.body().velocity().y, 730 * kDt - g * kDt, 0.05f);
+
+    w.tap(KeyCode::Space);
+    const float vy = w.body().velocity().y;
+    w.step();
+    EXPECT_LT(w.body().velocity().y, vy) << "no third jump";
+}
+
+TEST(PlayerMovement, AnUnusedAirJumpSurvivesLandingAndWalkingOffALedge) {
+    for (bool usedInFirstJump : {false, true}) {
+        HeroWorld w;
+        w.addGround(-20, 3, 0, "Ledge");
+        settle(w);
+        w.tap(KeyCode::Space);
+        w.step(2);
+        if (usedInFirstJump) {
+            w.step(15);
+            w.tap(KeyCode::Space);
+        }
+        w.step(80);  // up, down, landed
+        ASSERT_TRUE(w.player().isGrounded());
+        EXPECT_EQ(w.player().doubleJump, !usedInFirstJump);
+    }
+}
+
+TEST(PlayerMovement, ADeadHeroStillAirJumpsOnTheSpaceBarButNotOnTheJoystick) {
+    HeroWorld w;
+    settle(w);
+    auto& p = w.player();
+    w.tap(KeyCode::Space);
+    w.step(12);
+    p.isAlive = false;
+    w.pressButton(1);
+    w.step();
+    EXPECT_TRUE(p.doubleJump) << "Jump() does nothing for a dead hero";
+    w.tap(KeyCode::Space);
+    w.step();
+    EXPECT_FALSE(p.doubleJump);
+}
+
+TEST(PlayerMovement, WalkFollowsTheGroundProbeAndTouchHooksWriteTheCommand) {
+    HeroWorld w;
+    settle(w);
+    auto& p = w.player();
+    p.WalkRight();
+    EXPECT_FLOAT_EQ(p.commandedSpeed(), p.speedX);
+    p.StopMoving();
+    EXPECT_FLOAT_EQ(p.commandedSpeed(), 0);
+    p.WalkLeft();
+    EXPECT_FLOAT_EQ(p.commandedSpeed(), -p.speedX);
+}
