@@ -61,6 +61,18 @@ ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
     return e;
 }
 
+// The middle of a touching contact's points and its normal, seen from `a`.
+void fillContactPoint(ContactEvent& e, b2Contact* bc, const Collider* a) {
+    b2WorldManifold wm;
+    bc->GetWorldManifold(&wm);
+    const int n = bc->GetManifold()->pointCount;
+    Vec2 pt;
+    for (int i = 0; i < n; ++i) pt += fromB2(wm.points[i]);
+    e.point = n > 0 ? pt / static_cast<float>(n) : Vec2{};
+    e.normal = fromB2(wm.normal);
+    if (colliderOf(bc->GetFixtureA()) != a) e.normal = -e.normal;
+}
+
 bool awake(const Collider& c) {
     const b2Body* b = PhysicsWorldAccess::body(c);
     return b && b->GetType() != b2_staticBody && b->IsAwake();
@@ -127,17 +139,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
             if (report()) {
                 ContactEvent e = eventFor(ContactEvent::Enter, p);
                 e.relVel = p.enterRelVel;
-                if (!p.trigger && !p.contacts.empty()) {
-                    b2WorldManifold wm;
-                    b2Contact* bc = p.contacts.front();
-                    bc->GetWorldManifold(&wm);
-                    const int n = bc->GetManifold()->pointCount;
-                    Vec2 pt;
-                    for (int i = 0; i < n; ++i) pt += fromB2(wm.points[i]);
-                    e.point = n > 0 ? pt / static_cast<float>(n) : Vec2{};
-                    e.normal = fromB2(wm.normal);
-                    if (colliderOf(bc->GetFixtureA()) != a) e.normal = -e.normal;
-                }
+                if (!p.trigger && !p.contacts.empty()) fillContactPoint(e, p.contacts.front(), a);
                 out.push_back(e);
             }
         } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report()) {
@@ -145,15 +147,7 @@ void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
             // either body is awake, a trigger stay always.
             ContactEvent e = eventFor(ContactEvent::Stay, p);
             if (!p.trigger && !p.contacts.empty()) {
-                b2WorldManifold wm;
-                b2Contact* bc = p.contacts.front();
-                bc->GetWorldManifold(&wm);
-                const int n = bc->GetManifold()->pointCount;
-                Vec2 pt;
-                for (int i = 0; i < n; ++i) pt += fromB2(wm.points[i]);
-                e.point = n > 0 ? pt / static_cast<float>(n) : Vec2{};
-                e.normal = fromB2(wm.normal);
-                if (colliderOf(bc->GetFixtureA()) != a) e.normal = -e.normal;
+                fillContactPoint(e, p.contacts.front(), a);
                 const b2Body* ba = PhysicsWorldAccess::body(*a);
                 const b2Body* bb = PhysicsWorldAccess::body(*b);
                 if (ba && bb) e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
