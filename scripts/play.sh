@@ -5,6 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target canopy
-# The menu scene is not made yet: without arguments, start in the Sandbox.
-[ "$#" -gt 0 ] || set -- --scene Sandbox
 exec build/canopy "$@"

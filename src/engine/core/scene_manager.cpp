@@ -20,6 +20,17 @@ void SceneManager::addCodeScene(const std::string& name, Builder b) {
 
 bool SceneManager::has(const std::string& name) const { return buildIndexOf(name) >= 0; }
 
+bool SceneManager::available(const std::string& name) const {
+    if (!has(name)) return false;
+    return codeScenes_.contains(name) || !made_ || made_(name);
+}
+
+std::string SceneManager::firstAvailable() const {
+    for (const std::string& name : list_)
+        if (available(name)) return name;
+    return {};
+}
+
 bool SceneManager::load(const std::string& name) {
     if (!has(name)) {
         logError("no scene \"" + name + "\" in the scene list");

@@ -31,6 +31,13 @@ public:
     bool load(int buildIndex);
     bool loadPending() const { return pending_.has_value(); }
 
+    // Which listed scenes can be built now (a level not drawn yet cannot);
+    // without it every listed scene counts as made.
+    void setAvailability(std::function<bool(const std::string&)> made) { made_ = std::move(made); }
+    bool available(const std::string& name) const;
+    // The first scene of the list that can be built, or "" when none can.
+    std::string firstAvailable() const;
+
     const std::string& activeName() const { return active_; }
     // Scene loads carried out so far; a load in progress already counts.
     std::uint64_t loadCount() const { return loadCount_; }
@@ -48,6 +55,7 @@ private:
     std::vector<std::string> list_;
     Builder builder_;
     std::map<std::string, Builder> codeScenes_;
+    std::function<bool(const std::string&)> made_;
     std::optional<std::string> pending_;
     std::string active_;
     std::string lastError_;

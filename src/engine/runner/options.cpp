@@ -27,7 +27,7 @@ const char* usageText() {
     return "usage: canopy [options]\n"
            "  (no options)            play in a window\n"
            "  --headless              run without a window or sound, at a fixed frame rate\n"
-           "  --scene NAME            start in scene NAME (default: the first of the scene list)\n"
+           "  --scene NAME            start in scene NAME (default: the first made scene of the list)\n"
            "  --frames N              headless: run N frames\n"
            "  --seconds S             headless: run S seconds of game time\n"
            "  --fps F                 headless: frames per second (default 60)\n"

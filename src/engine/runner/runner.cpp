@@ -136,7 +136,12 @@ int runGame(const std::vector<std::string>& args, const GameHooks& hooks) {
             std::cerr << "canopy: the scene list is empty\n";
             return 1;
         }
-        first = engine.scenes.sceneList().front();
+        // The first scene of the list, or the first one already made while
+        // those before it are still to be drawn.
+        first = engine.scenes.firstAvailable();
+        if (first.empty()) first = engine.scenes.sceneList().front();
+        if (first != engine.scenes.sceneList().front())
+            logInfo("starting in \"" + first + "\": the scenes before it in the list are not made yet");
     }
     if (!engine.scenes.has(first)) {
         std::cerr << "canopy: no scene \"" << first << "\" in the scene list\n";

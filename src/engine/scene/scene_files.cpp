@@ -27,6 +27,11 @@ bool SceneFiles::install() {
     for (const std::string& existing : engine_.scenes.sceneList())
         if (!list_.find(existing)) names.push_back(existing);
     engine_.scenes.setSceneList(std::move(names));
+    engine_.scenes.setAvailability([this](const std::string& name) {
+        const SceneEntry* entry = list_.find(name);
+        std::error_code ec;
+        return entry && fs::exists(engine_.assets.resolve(entry->file), ec);
+    });
     engine_.scenes.setBuilder([this](Engine& e, const std::string& name) {
         Report r;
         buildScene(name, e.scene, r);

@@ -46,8 +46,9 @@ std::string readAll(const fs::path& p) {
 TEST(Runner, HeadlessRunWritesAValidDumpAndTrace) {
     TempDir dir;
     const fs::path dump = dir.path / "out.json", trace = dir.path / "trace.jsonl";
-    // The scene made in code: the first scene of the list may not be made yet.
-    ASSERT_EQ(runBinary("--headless --scene Empty --frames 10 --data-dir " + dir.path.string() + " --dump " + dump.string() +
+    // No --scene: the first scene of the list that is made (the menu and the
+    // levels may still be to draw).
+    ASSERT_EQ(runBinary("--headless --frames 10 --data-dir " + dir.path.string() + " --dump " + dump.string() +
                             " --trace " + trace.string(),
                         dir.path / "err.txt"),
               0)
@@ -55,6 +56,7 @@ TEST(Runner, HeadlessRunWritesAValidDumpAndTrace) {
     const auto j = nlohmann::json::parse(readAll(dump));
     EXPECT_EQ(j["frame"], 10);
     EXPECT_TRUE(j["objects"].is_array());
+    EXPECT_FALSE(j["scene"].get<std::string>().empty());
     std::ifstream lines(trace);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
