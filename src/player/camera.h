@@ -19,7 +19,6 @@ public:
     void update() override;
     void ShakeCamera(float Timer, float Amount);
 
-    Vec2 smoothingVelocity() const { return velocity; }
     float remainingShake() const { return shakeTimer; }
 
 private:

@@ -138,8 +138,7 @@ TEST(PlayerHealth, PotionsRespectTheirThresholdsAndTouchHurts) {
         auto& potion = w.addTagged(c.tag, w.hero().transform.position2D());
         Handle<GameObject> h(&potion);
         w.step(2);
-        EXPECT_EQ(static_cast<bool>(h), !c.taken || std::string(c.tag) == "Spikes" || std::string(c.tag) == "InstantDeath")
-            << c.tag << " at " << c.health << "/" << c.mana;
+        EXPECT_EQ(static_cast<bool>(h), !c.taken) << c.tag << " at " << c.health << "/" << c.mana;
         EXPECT_EQ(w.player().health, c.healthAfter) << c.tag;
         EXPECT_EQ(w.player().mana, c.manaAfter) << c.tag;
     }
