@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
 # Only what is missing is installed, so a ready machine pays nothing.
+# With --fuzz it adds clang and its fuzzing runtime (for tools/fuzz_save.sh).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  clang libclang-rt-14-dev
 )
+[ "${1:-}" != "--fuzz" ] || packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,8 +13,9 @@ if [[ ${1:-} =~ ^[0-9]+$ ]]; then runs=$1; shift; fi
 if [[ ${1:-} =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 if [ "${1:-}" = "--" ]; then shift; fi
 
+scripts/deps.sh --fuzz
 cxx=${CLANGXX:-clang++}
-command -v "$cxx" >/dev/null || { echo "fuzz_save: $cxx not found (scripts/deps.sh installs clang)" >&2; exit 1; }
+command -v "$cxx" >/dev/null || { echo "fuzz_save: $cxx not found" >&2; exit 1; }
 
 out=out/fuzz_save
 mkdir -p "$out/corpus"
