@@ -44,6 +44,9 @@ TEST(Effects, TheSpawnerPutsAnEffectOnTheHeroEveryFrameAndNothingWithoutOne) {
     again.deathParticle = &spark;
     w.step(3);
     EXPECT_EQ(sparks(), 3) << "one a frame, from the spawner that found the hero at its start";
-    for (auto& o : w.scene().objects())
-        if (o->name == "Spark") EXPECT_EQ(o->transform.position(), (Vec3{4, 2, 0}));
+    for (auto& o : w.scene().objects()) {
+        if (o->name == "Spark") {
+            EXPECT_EQ(o->transform.position(), (Vec3{4, 2, 0}));
+        }
+    }
 }
