@@ -238,3 +238,32 @@ TEST(FrameOrder, DelayedCallsByNameFireOnceAfterTheirDelay) {
     w.step(10);
     EXPECT_EQ(c.calls, 1);
 }
+
+TEST(FrameOrder, ObjectsBuiltTogetherAreAllFoundFromTheFirstOnesAwake) {
+    struct Finder : Behaviour {
+        bool foundLater = false;
+        bool foundHidden = true;
+        void awake() override {
+            foundLater = scene().find("Camera") != nullptr;
+            foundHidden = scene().find("Hidden") != nullptr;
+        }
+    };
+    static const detail::Registrar<Finder> reg("TestFinder", [](TypeBuilder<Finder>&) {});
+    World w;
+    Finder* finder = nullptr;
+    {
+        Scene::BuildScope scope(w.scene());
+        finder = &w.create("Enemy").addComponent<Finder>();
+        EXPECT_FALSE(finder->awoken()) << "nothing wakes while the scene is being built";
+        w.create("Camera");
+        w.create("Hidden").setActive(false);
+        // Put under an object made after it: the flags still go from the top down.
+        auto& early = w.create("Early");
+        auto& later = w.create("Later");
+        early.transform.setParent(&later.transform);
+    }
+    EXPECT_TRUE(finder->awoken());
+    EXPECT_TRUE(finder->foundLater) << "an object created after it in the same build";
+    EXPECT_FALSE(finder->foundHidden);
+    EXPECT_NE(w.scene().find("Later/Early"), nullptr);
+}

@@ -132,18 +132,24 @@ void GameObject::refreshActive() {
     const bool now = born_ && alive() && activeSelf_ && (!p || p->activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        // Index loops: a handler may add components to this object.
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateLive();
-        for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
-                if (now) scene_->behaviourActivated(*b);
-                else scene_->behaviourDeactivated(*b);
-            }
-        }
+        dispatchActive();
     }
     // Children may have changed even if we did not (a re-parent).
     auto children = transform.children();
     for (Transform* c : children) c->gameObject().refreshActive();
+}
+
+void GameObject::dispatchActive() {
+    wakePending_ = false;
+    const bool now = activeInHierarchy_;
+    // Index loops: a handler may add components to this object.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateLive();
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+            if (now) scene_->behaviourActivated(*b);
+            else scene_->behaviourDeactivated(*b);
+        }
+    }
 }
 
 }  // namespace canopy

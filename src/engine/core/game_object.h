@@ -152,6 +152,8 @@ private:
     }
     // Recomputes activeInHierarchy for this subtree and tells components.
     void refreshActive();
+    // Tells components and behaviours the current activeInHierarchy.
+    void dispatchActive();
     void markDestroyed();
 
     Scene* scene_;
@@ -161,7 +163,8 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     bool born_ = false;  // set when it may wake (see Scene::BuildScope)
-    double destroyAt_ = -1;  // game time of the earliest timed destruction asked for, or -1
+    double destroyAt_ = -1;
+    bool wakePending_ = false;  // active, but its handlers have not been told yet (BuildScope)  // game time of the earliest timed destruction asked for, or -1
 };
 
 }  // namespace canopy

@@ -78,15 +78,26 @@ Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDept
 
 Scene::BuildScope::~BuildScope() {
     if (--scene_.buildDepth_ > 0 || !scene_.simulated_) return;
-    // Born in creation order; parents come before their children because a
-    // child is created after its parent.
     auto unborn = std::move(scene_.unborn_);
     scene_.unborn_.clear();
+    // Every new object is active before any of them wakes, so a handler of
+    // the first can find the last by name or tag. Flags go down from the top
+    // of each new subtree (an object may have been put under a later one).
     const std::unordered_set<GameObject*> fresh(unborn.begin(), unborn.end());
-    for (GameObject* o : unborn) o->born_ = true;
-    // Waking a top object wakes its new children with it.
+    auto mark = [&](auto& self, GameObject& o) -> void {
+        o.born_ = true;
+        const GameObject* p = o.parent();
+        o.activeInHierarchy_ = o.alive() && o.activeSelf_ && (!p || p->activeInHierarchy_);
+        o.wakePending_ = o.activeInHierarchy_;
+        for (Transform* c : o.transform.children())
+            if (fresh.contains(&c->gameObject())) self(self, c->gameObject());
+    };
     for (GameObject* o : unborn)
-        if (o->alive() && (!o->parent() || !fresh.contains(o->parent()))) o->refreshActive();
+        if (!o->parent() || !fresh.contains(o->parent())) mark(mark, *o);
+    // Then they wake in creation order; one already told (a handler switched
+    // it off and on) is not told twice.
+    for (GameObject* o : unborn)
+        if (o->alive() && o->wakePending_ && o->activeInHierarchy_) o->dispatchActive();
 }
 
 void Scene::registerBehaviour(Behaviour& b) {
