@@ -32,6 +32,8 @@ CANOPY_REFLECT(TilemapRenderer) {
     t.field("sortingLayer", &TilemapRenderer::sortingLayer).field("sortingOrder", &TilemapRenderer::sortingOrder);
 }
 
+CANOPY_REFLECT(ParallaxLayer) { t.field("follow", &ParallaxLayer::follow).field("repeatX", &ParallaxLayer::repeatX); }
+
 CANOPY_REFLECT(TextMesh) {
     t.field("text", &TextMesh::text).field("color", &TextMesh::color).field("size", &TextMesh::size);
     t.field("font", &TextMesh::font).field("alignment", &TextMesh::alignment);

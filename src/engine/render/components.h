@@ -27,6 +27,15 @@ public:
     int sortingOrder = 0;
 };
 
+// A background picture that scrolls slower than the world. With follow 0
+// it stays put on the screen, with 1 it moves with the world; repeatX tiles
+// the sprite on the same object sideways to fill the view.
+class ParallaxLayer : public Component {
+public:
+    float follow = 0.5f;
+    bool repeatX = true;
+};
+
 // A TrueType font file; opened at the size each text needs when drawn.
 struct Font : Asset {
     std::vector<unsigned char> bytes;

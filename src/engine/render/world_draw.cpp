@@ -20,6 +20,7 @@ struct Renderer::Item {
     Component* component = nullptr;
     Vec2 offset;
     int kind = 0;  // 0 sprite, 1 tile map, 2 text
+    const ParallaxLayer* parallax = nullptr;
 };
 
 namespace {
@@ -48,13 +49,14 @@ void Renderer::drawWorld(Engine& engine) {
             Item item;
             if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
                 if (!s->sprite || s->color.a <= 0) continue;
-                item = {sortingLayerIndex(s->sortingLayer), s->sortingOrder, s, {}, 0};
+                item = {sortingLayerIndex(s->sortingLayer), s->sortingOrder, s, {}, 0, obj->getComponent<ParallaxLayer>()};
+                if (item.parallax && !item.parallax->enabled()) item.parallax = nullptr;
             } else if (auto* m = dynamic_cast<TilemapRenderer*>(c.get())) {
                 if (m->color.a <= 0) continue;
-                item = {sortingLayerIndex(m->sortingLayer), m->sortingOrder, m, {}, 1};
+                item = {sortingLayerIndex(m->sortingLayer), m->sortingOrder, m, {}, 1, nullptr};
             } else if (auto* t = dynamic_cast<TextMesh*>(c.get())) {
                 if (t->text.empty() || t->color.a <= 0) continue;
-                item = {sortingLayerIndex(t->sortingLayer), t->sortingOrder, t, {}, 2};
+                item = {sortingLayerIndex(t->sortingLayer), t->sortingOrder, t, {}, 2, nullptr};
             } else {
                 continue;
             }
@@ -89,21 +91,46 @@ void Renderer::drawWorld(Engine& engine) {
             // Flipping mirrors about the pivot, as a negative scale would.
             const float x0 = s.flipX ? -(sw - px) : -px, x1 = s.flipX ? px : sw - px;
             const float y0 = s.flipY ? -(sh - py) : -py, y1 = s.flipY ? py : sh - py;
-            const Vec2 q[4] = {toScreen(transformed(m, {x0, y1}, item.offset)), toScreen(transformed(m, {x1, y1}, item.offset)),
-                               toScreen(transformed(m, {x1, y0}, item.offset)), toScreen(transformed(m, {x0, y0}, item.offset))};
-            if (offScreen(q)) {
-                ++stats_.culled;
+            // The texture is looked up for the first copy on screen only.
+            TextureRef tex{};
+            bool looked = false;
+            Vec2 uv[4];
+            auto drawAt = [&](Vec2 offset) {
+                const Vec2 q[4] = {toScreen(transformed(m, {x0, y1}, offset)), toScreen(transformed(m, {x1, y1}, offset)),
+                                   toScreen(transformed(m, {x1, y0}, offset)), toScreen(transformed(m, {x0, y0}, offset))};
+                if (offScreen(q)) {
+                    ++stats_.culled;
+                    return;
+                }
+                if (!looked) {
+                    looked = true;
+                    if (sp.sheet) tex = textures_->image(sp.sheet->imagePath);
+                    if (!tex) return;
+                    float u0 = static_cast<float>(sp.frame.x) / tex.w, u1 = static_cast<float>(sp.frame.x + sp.frame.w) / tex.w;
+                    float v0 = static_cast<float>(sp.frame.y) / tex.h, v1 = static_cast<float>(sp.frame.y + sp.frame.h) / tex.h;
+                    if (s.flipX) std::swap(u0, u1);
+                    if (s.flipY) std::swap(v0, v1);
+                    uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
+                }
+                if (tex) batch_->quad(tex.texture, q, uv, s.color);
+            };
+            if (!item.parallax) {
+                drawAt(item.offset);
                 continue;
             }
-            if (!sp.sheet) continue;
-            TextureRef tex = textures_->image(sp.sheet->imagePath);
-            if (!tex) continue;
-            float u0 = static_cast<float>(sp.frame.x) / tex.w, u1 = static_cast<float>(sp.frame.x + sp.frame.w) / tex.w;
-            float v0 = static_cast<float>(sp.frame.y) / tex.h, v1 = static_cast<float>(sp.frame.y + sp.frame.h) / tex.h;
-            if (s.flipX) std::swap(u0, u1);
-            if (s.flipY) std::swap(v0, v1);
-            const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-            batch_->quad(tex.texture, q, uv, s.color);
+            // A background layer: shifted by the part of the camera's motion it
+            // does not follow, and repeated sideways over the whole view.
+            const Vec2 shift = item.offset + camera_ * (1.0f - item.parallax->follow);
+            const float tileWidth = sw * std::abs(m.m[0][0]);
+            if (!item.parallax->repeatX || tileWidth <= 1e-3f) {
+                drawAt(shift);
+                continue;
+            }
+            const float viewHalf = w / ppu * 0.5f;
+            const float base = m.t.x + shift.x;
+            const int k0 = static_cast<int>(std::floor((camera_.x - viewHalf - base) / tileWidth)) - 1;
+            const int k1 = static_cast<int>(std::ceil((camera_.x + viewHalf - base) / tileWidth)) + 1;
+            for (int k = k0; k <= k1 && k - k0 < 64; ++k) drawAt(shift + Vec2{k * tileWidth, 0});
         } else if (item.kind == 1) {
             auto& r = static_cast<TilemapRenderer&>(*item.component);
             const Tilemap* map = r.gameObject().getComponent<Tilemap>();

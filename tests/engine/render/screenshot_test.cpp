@@ -81,6 +81,29 @@ protected:
     std::shared_ptr<Tileset> tileset;
 };
 
+TEST_F(Screenshot, ParallaxLayersFollowPartOfTheCameraAndRepeatSideways) {
+    // A one-unit sprite, red then blue, at the origin, following a quarter of
+    // the camera's motion and repeated: with the camera at x = 10 the copies
+    // stand at 7.5 + k (without the shift they would stand at whole numbers).
+    auto& quarter = sprite("Quarter", {0, 0}, "two");
+    quarter.gameObject().addComponent<ParallaxLayer>().follow = 0.25f;
+    auto& fixed = sprite("Fixed", {0, 3}, "white");
+    auto& layer = fixed.gameObject().addComponent<ParallaxLayer>();
+    layer.follow = 0;
+    layer.repeatX = false;
+    world.scene().find("Main Camera")->transform.setPosition({10, 0, 0});
+    world.step();
+    test::Picture pic(shoot());
+    ASSERT_TRUE(pic.valid());
+    auto screenX = [](float worldX) { return static_cast<int>(640 + 64 * (worldX - 10)); };
+    EXPECT_EQ(pic.hex(screenX(7.25f), 360), "#FF0000");   // the left half of the copy at 7.5
+    EXPECT_EQ(pic.hex(screenX(7.75f), 360), "#0000FF");
+    EXPECT_EQ(pic.hex(screenX(1.25f), 360), "#FF0000");   // a copy far to the left, at 1.5
+    EXPECT_EQ(pic.hex(screenX(18.75f), 360), "#0000FF");  // and to the right, at 18.5
+    EXPECT_EQ(pic.hex(640, 360 - 192), "#FFFFFF");        // follow 0: it stays on screen
+    EXPECT_EQ(pic.hex(640 + 96, 360 - 192), "#000000");   // and is not repeated
+}
+
 TEST_F(Screenshot, SpritesTilesTextAndAButton) {
     sprite("Plain", {-4, 0}, "two");
     sprite("Flipped", {-6, 0}, "two").flipX = true;
