@@ -309,6 +309,18 @@ void TiledLoader::placeObject(const Json& o, Build& b, double offsetX, double of
     if (b.byId.contains(idNumber)) b.add(FindingKind::BadFile, id, name, "two objects have the id " + id);
     b.byId[idNumber] = Handle<GameObject>(obj);
     const Where where{b.file, id, obj->name};
+    // A rectangle drawn in the editor sizes the placed prefab's box collider
+    // (a pit or a trigger zone as large as drawn); a property may still set it.
+    const bool ellipse = o.contains("ellipse") && o["ellipse"].is_boolean() && o["ellipse"].get<bool>();
+    if (!prefab.empty() && !point && !ellipse && !o.contains("gid") && w > 0 && h > 0) {
+        for (auto& c : obj->components()) {
+            const TypeInfo* type = TypeRegistry::instance().of(*c);
+            if (!type || type->name != "BoxCollider") continue;
+            if (const FieldInfo* size = type->field("size"))
+                b.binder.queueField(*c, *size, Json::array({w / b.ppu, h / b.ppu}), where, obj);
+            break;
+        }
+    }
     std::vector<TiledProperty> props = readProperties(o, where, b.report);
     std::erase_if(props, [&](const TiledProperty& p) {
         if (p.name != "parent" || p.index >= 0) return false;

@@ -183,6 +183,27 @@ TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddleAndCanBeAParent) {
     EXPECT_NEAR(lamp->transform.position().y, 1.0f, 1e-5);
 }
 
+TEST(SceneLoading, ARectangleSizesItsPrefabsBoxColliderUnlessAPropertySaysOtherwise) {
+    SceneFixture f;
+    f.write("prefabs/Zone.prefab.json", R"({"components": [{"type": "BoxCollider", "fields": {"size": [1, 1], "isTrigger": true}}]})");
+    f.write("scenes/Z.tmj", SceneFixture::map(SceneFixture::objectLayer(
+        R"({"id": 1, "name": "Pit", "type": "Zone", "x": 16, "y": 32, "width": 96, "height": 24},)"
+        R"({"id": 2, "name": "Set", "type": "Zone", "x": 16, "y": 32, "width": 96, "height": 24,
+            "properties": [{"name": "BoxCollider.size", "type": "string", "value": "[2, 3]"}]},)"
+        R"({"id": 3, "name": "Dot", "type": "Zone", "x": 16, "y": 32, "point": true})")));
+    scene::Report report;
+    f.files->buildMap("scenes/Z.tmj", f.engine->scene, report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    auto size = [&](const char* name) {
+        GameObject* o = f.engine->scene.find(name);
+        const Component* box = o ? o->components().front().get() : nullptr;
+        return box ? TypeRegistry::instance().of(*box)->field("size")->get(*box) : Json();
+    };
+    EXPECT_EQ(size("Pit"), Json::array({6.0, 1.5})) << "96 x 24 px at 16 px a unit";
+    EXPECT_EQ(size("Set"), Json::array({2.0, 3.0}));
+    EXPECT_EQ(size("Dot"), Json::array({1.0, 1.0})) << "a point keeps the prefab's size";
+}
+
 TEST(SceneLoading, TemplatesStayAndSwitchingOneOffAffectsLaterCopies) {
     SceneFixture f;
     writePrefabs(f);
