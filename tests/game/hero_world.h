@@ -111,6 +111,10 @@ private:
         if (!arrow_) {
             arrow_ = &engine.templates.createObject("Arrow");
             arrow_->tag = "Attack";
+            // As the prefab: a weightless body, so the arrow touches static enemies too.
+            auto& arb = arrow_->addComponent<Rigidbody>();
+            arb.gravityScale = 0;
+            arb.constraints = Constraints::FreezeRotation;
             auto& ac = arrow_->addComponent<BoxCollider>();
             ac.size = {0.6f, 0.2f};
             ac.isTrigger = true;

@@ -54,6 +54,24 @@ TEST(PlayerAttacks, ArrowLeavesFromTheFacingSideAfterHalfASecond) {
     EXPECT_LT(arrow->transform().position().x, x0) << "it flies left";
 }
 
+TEST(PlayerAttacks, AnArrowStopsOnAnEnemyOrABoxButFliesThroughOtherTags) {
+    for (const char* tag : {"Enemy", "Box", "Spikes"}) {
+        HeroWorld w;
+        w.step(20);
+        auto& target = w.addTagged(tag, w.hero().transform.position2D() + Vec2{3, 0}, {0.5f, 2});
+        target.name = "Target";
+        auto& impact = w.engine.templates.createObject("Impact");
+        w.player().bulletObject->getComponent<Flecha>()->particle = &impact;
+        w.player().ArrowAttack();
+        w.stepSeconds(0.5f + 0.35f);  // wind-up, then 12 units a second over 2.5 units
+        const bool stops = std::string(tag) != "Spikes";
+        EXPECT_EQ(w.arrowsInFlight(), stops ? 0 : 1) << tag;
+        int impacts = 0;
+        for (auto& o : w.scene().objects()) impacts += o->alive() && o->name == "Impact";
+        EXPECT_EQ(impacts, stops ? 1 : 0) << tag;
+    }
+}
+
 TEST(PlayerAttacks, PunchHasItsOwnCooldownAndTheJoystickArrowNeedsTheMeleeOne) {
     HeroWorld w;
     w.step(2);
