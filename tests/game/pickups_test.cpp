@@ -109,3 +109,21 @@ TEST(SoundManager, NoSoundPlayerIsSilentNotAFailure) {
     SoundManager::play(nullptr);
     SUCCEED();
 }
+
+TEST(Pickups, OneAppleLivesOnFromTheFirstSceneThatHasOne) {
+    canopy::test::World w;
+    w.engine.scenes.setSceneList({"A", "B"});
+    for (const char* name : {"A", "B"})
+        w.engine.scenes.addCodeScene(name, [](Engine& e, const std::string&) {
+            e.scene.createObject("Apple").addComponent<Apple>();
+        });
+    w.engine.scenes.loadNow(w.engine, "A");
+    Apple* first = Apple::ap.get();
+    ASSERT_NE(first, nullptr);
+    w.engine.scenes.load("B");
+    w.step(2);
+    EXPECT_EQ(Apple::ap.get(), first) << "the first apple survives the load";
+    int apples = 0;
+    for (auto& o : w.scene().objects()) apples += o->alive() && o->name == "Apple";
+    EXPECT_EQ(apples, 1) << "the new scene's apple destroyed itself";
+}
