@@ -183,3 +183,17 @@ TEST(PlayerHealth, UpgradedValuesReplaceTheScenesBarsAtStart) {
     EXPECT_EQ(HUD::instance->lifeBar->sprite, HUD::instance->sprites[5]);
     EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[7]);
 }
+
+TEST(PlayerAttacks, AManaCounterCountsDownOnEverySpaceBarPressOnItsOwn) {
+    HeroWorld w;
+    w.step(20);
+    auto& counter = w.create("Counter").addComponent<ManaArrow>();
+    counter.mana = 3;
+    w.tap(KeyCode::Space);
+    w.step();
+    EXPECT_EQ(counter.mana, 2);
+    EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[2]) << "the mana bar shows the counter";
+    EXPECT_EQ(w.player().mana, 5) << "the hero's own mana is not touched";
+    counter.PlayerMana();
+    EXPECT_EQ(counter.mana, 3);
+}
