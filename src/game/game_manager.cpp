@@ -88,7 +88,6 @@ std::string GameManager::savePath() const {
 }
 
 void GameManager::Save() {
-    const std::string folder = engine().config().dataDir.string();
     const save::GameManagerPlayerData data{coins, collects, names, healts, mana};
     const auto result = save::saveGameManagerFile(savePath(), data);
     if (!result.ok) {
@@ -97,7 +96,7 @@ void GameManager::Save() {
         logError(result.error);
         return;
     }
-    logInfo("Save Game" + folder);
+    logInfo("Save Game" + engine().config().dataDir.string());
 }
 
 void GameManager::Load() {

@@ -8,13 +8,12 @@
 namespace canopy::game {
 
 void SaveGame::update() {
-    const std::string folder = engine().config().dataDir.string();
     if (engine().input.keyDown(canopy::Key::W)) {
-        logInfo("saveGamee" + folder);
+        logInfo("saveGamee" + engine().config().dataDir.string());
         Save();
     }
     if (engine().input.keyDown(canopy::Key::E)) {
-        logInfo("LoadGamess" + folder);
+        logInfo("LoadGamess" + engine().config().dataDir.string());
         Load();
     }
 }
