@@ -106,7 +106,7 @@ void FieldBinder::queue(GameObject& root, const std::string& address, const Valu
     }
     const auto dot = rest.find('.');
     if (dot == std::string::npos && (rest == "tag" || rest == "layer" || rest == "scaleX" || rest == "scaleY")) {
-        setObjectValue(*target, rest, value("object setting"), where);
+        if (std::optional<Json> v = value("object setting", Json())) setObjectValue(*target, rest, *v, where);
         return;
     }
 
@@ -152,7 +152,7 @@ void FieldBinder::queue(GameObject& root, const std::string& address, const Valu
             return;
         }
     }
-    queueField(*component, *field, value(field->typeName), where, base);
+    if (std::optional<Json> v = value(field->typeName, field->get(*component))) queueField(*component, *field, std::move(*v), where, base);
 }
 
 void FieldBinder::queueField(Component& c, const FieldInfo& f, Json value, const Where& where, GameObject* base) {

@@ -17,6 +17,7 @@
 //                                          Tiled object 12 (or its child)
 //   null                         no object
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,9 @@ private:
 
 class FieldBinder {
 public:
-    // Makes the value once the field (and so its type name) is known.
-    using ValueFn = std::function<Json(const std::string& typeName)>;
+    // Makes the value once the field is known, from its type name and its
+    // value so far (null for object settings); nothing leaves the field as it is.
+    using ValueFn = std::function<std::optional<Json>(const std::string& typeName, const Json& current)>;
 
     FieldBinder(Engine& engine, PrefabLibrary& prefabs, Report& report) : ctx_(engine, prefabs, report), report_(report) {}
 

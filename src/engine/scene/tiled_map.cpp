@@ -30,10 +30,12 @@ struct TiledLoader::Build {
     void add(FindingKind k, std::string id, std::string name, std::string msg) {
         report.add(k, file, std::move(id), std::move(name), std::move(msg));
     }
-    // Tiled pixels (y down, from the map's top) to world units (y up, from its bottom).
-    Vec2 world(double px, double py) const {
-        return {static_cast<float>(px / ppu), static_cast<float>((heightPx - py) / ppu)};
-    }
+    // Tiled pixels (y down, from the map's top) to world units (y up, from its
+    // bottom), snapped to a thousandth of a unit: TMX keeps only six
+    // significant digits of a position, and a map saved as TMX and back must
+    // place every object where it stood.
+    static float snap(double units) { return static_cast<float>(std::round(units * 1000.0) / 1000.0); }
+    Vec2 world(double px, double py) const { return {snap(px / ppu), snap((heightPx - py) / ppu)}; }
 };
 
 namespace {
@@ -242,6 +244,7 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
             if (p.value.is_boolean()) collider = p.value.get<bool>();
             else b.add(FindingKind::WrongType, id, name, "\"collider\" must be a bool property");
         } else if (p.name == "physicsLayer") {
+            if (p.value == "") continue;  // empty: the default layer stays
             if (!setLayer(obj, p.value)) b.add(FindingKind::WrongType, id, name, "\"physicsLayer\" " + shortText(p.value) + " names no physics layer of the scene list");
         } else if (p.name == "isTrigger") {
             p.name = "TilemapCollider.isTrigger";
@@ -317,7 +320,7 @@ void TiledLoader::placeObject(const Json& o, Build& b, double offsetX, double of
             const TypeInfo* type = TypeRegistry::instance().of(*c);
             if (!type || type->name != "BoxCollider") continue;
             if (const FieldInfo* size = type->field("size"))
-                b.binder.queueField(*c, *size, Json::array({w / b.ppu, h / b.ppu}), where, obj);
+                b.binder.queueField(*c, *size, Json::array({Build::snap(w / b.ppu), Build::snap(h / b.ppu)}), where, obj);
             break;
         }
     }

@@ -6,11 +6,33 @@
 namespace canopy::scene {
 namespace {
 
-// The value one property gives a field of type `typeName`; null with `skip`
-// set when the property leaves the field as it is.
-Json convert(const TiledProperty& p, const std::string& typeName, const std::string& mapFolder, const Where& where,
-             Report& report, bool& skip) {
-    skip = false;
+// Whether a property holds Tiled's empty value for its type: an empty text
+// (Tiled writes an unset colour, file or class back as an empty string),
+// object 0, or a class with no member set.
+bool isEmpty(const TiledProperty& p) {
+    if (p.value.is_null()) return true;
+    if (p.value.is_string()) return p.value.get<std::string>().empty();
+    if (p.type == "object") return p.value.is_number_integer() && p.value.get<long long>() == 0;
+    if (p.type == "class") return p.value.is_object() && p.value.empty();
+    return false;
+}
+
+// Tiled saves only the members of a class value that differ from the class's
+// defaults; the others keep what the field holds (members x, y, z of a vector).
+Json withMembers(const Json& members, const std::string& typeName, const Json& current) {
+    if (!members.is_object() || (typeName != "vec2" && typeName != "vec3") || !current.is_array() || current.size() < 2)
+        return members;
+    Json merged = {{"x", current[0]}, {"y", current[1]}};
+    if (current.size() > 2) merged["z"] = current[2];
+    for (auto& [key, value] : members.items()) merged[key] = value;
+    return merged;
+}
+
+// The value one property gives a field of type `typeName` that holds
+// `current`; nothing when the property leaves the field as it is.
+std::optional<Json> convert(const TiledProperty& p, const std::string& typeName, const Json& current,
+                            const std::string& mapFolder, const Where& where, Report& report) {
+    if (isEmpty(p)) return std::nullopt;
     if (p.type == "string" || p.type.empty()) {
         if (!p.value.is_string()) return p.value;
         const std::string s = p.value.get<std::string>();
@@ -18,29 +40,20 @@ Json convert(const TiledProperty& p, const std::string& typeName, const std::str
         Json parsed = Json::parse(s, nullptr, false);
         return parsed.is_discarded() ? Json(s) : parsed;
     }
-    if (p.type == "color") {
-        if (p.value.is_string() && p.value.get<std::string>().empty()) skip = true;
-        return p.value;
-    }
-    if (p.type == "object") {
-        if (p.value.is_number_integer() && p.value.get<long long>() == 0) return nullptr;
-        return p.value;
-    }
     if (p.type == "file") {
         if (!p.value.is_string()) return p.value;
         const std::string s = p.value.get<std::string>();
-        if (s.empty()) return nullptr;
         const auto hash = s.find('#');
         const auto plain = assetPath(mapFolder, s.substr(0, hash));
         if (!plain) {
             report.add(FindingKind::MissingAsset, where.file, where.objectId, where.objectName,
                        "\"" + p.name + "\": the file \"" + s + "\" is outside the assets folder");
-            skip = true;
-            return nullptr;
+            return std::nullopt;
         }
         return *plain + (hash == std::string::npos ? std::string() : s.substr(hash));
     }
-    return p.value;  // int, float, bool, class
+    if (p.type == "class") return withMembers(p.value, typeName, current);
+    return p.value;  // int, float, bool, color, object
 }
 
 std::string elementType(const std::string& typeName) {
@@ -107,26 +120,21 @@ void queueProperties(const std::vector<TiledProperty>& props, GameObject& root, 
                        "\"" + p.name + "\" is given both whole and by numbered elements");
             continue;
         }
-        bool skip = false;
-        // Conversion waits for the field's type; a skipped value is not queued.
-        Json probe = convert(p, "string", mapFolder, where, report, skip);
-        (void)probe;
-        if (skip) continue;
-        binder.queue(root, p.name, [&p, &mapFolder, &where, &report](const std::string& typeName) {
-            bool ignored = false;
-            return convert(p, typeName, mapFolder, where, report, ignored);
+        binder.queue(root, p.name, [&p, &mapFolder, &where, &report](const std::string& typeName, const Json& current) {
+            return convert(p, typeName, current, mapFolder, where, report);
         }, where, &root);
     }
     for (const std::string& name : arrayOrder) {
         const auto& elems = arrays[name];
-        binder.queue(root, name, [&elems, &mapFolder, &where, &report](const std::string& typeName) {
+        binder.queue(root, name, [&elems, &mapFolder, &where, &report](const std::string& typeName, const Json&) {
+            // Missing or empty elements are empty (null) elements.
             Json a = Json::array();
             const std::string element = elementType(typeName);
             for (const TiledProperty* e : elems) {
-                bool skip = false;
-                a.push_back(e ? convert(*e, element, mapFolder, where, report, skip) : Json(nullptr));
+                std::optional<Json> v = e ? convert(*e, element, Json(), mapFolder, where, report) : std::nullopt;
+                a.push_back(v ? std::move(*v) : Json(nullptr));
             }
-            return a;
+            return std::optional<Json>(std::move(a));
         }, where, &root);
     }
 }

@@ -2,10 +2,12 @@
 // Custom properties of Tiled objects and layers as designer values.
 //
 // Tiled types map to fields as follows: int, float, bool and string as they
-// are; color ("#AARRGGBB"; empty means not set); file (written by Tiled
-// relative to the map; read relative to the assets folder, a "#frame" suffix
-// kept); object (a Tiled object id, 0 for none); class (its members as a
-// JSON object, so a class with members x and y fits a vector field).
+// are; color ("#AARRGGBB"); file (written by Tiled relative to the map; read
+// relative to the assets folder, a "#frame" suffix kept); object (a Tiled
+// object id); class (its members as a JSON object, so a class with members x
+// and y fits a vector field; members Tiled left out keep the field's value).
+// An empty value of any type (empty text, object 0, a class with no member)
+// leaves the field as the prefab has it.
 // A string property for a field that is not text is read as JSON when it
 // parses ("[1, 2]", "{\"prefab\": \"Coin\"}", "3"), else as a plain text
 // ("Child/Path", "#ff0000", "prefabs/Coin.prefab.json").
@@ -13,7 +15,7 @@
 // Arrays: Tiled has none, so an array field takes either one string property
 // holding a JSON array ("loots" = "[{\"prefab\": \"Coin\"}, {\"prefab\": \"HP\"}]")
 // or numbered properties of any type ("levelUnlocked[1]", "levelUnlocked[2]"
-// as object properties; missing numbers are empty elements).
+// as object properties; missing numbers and empty values are empty elements).
 #include <string>
 #include <vector>
 

@@ -204,6 +204,70 @@ TEST(SceneLoading, ARectangleSizesItsPrefabsBoxColliderUnlessAPropertySaysOtherw
     EXPECT_EQ(size("Dot"), Json::array({1.0, 1.0})) << "a point keeps the prefab's size";
 }
 
+// Tiled writes an unset value back as an empty one, and often under another
+// type (an empty colour comes back as an empty string): whatever the type, an
+// empty value leaves the prefab's value. A class value holds only the
+// members a designer changed; the others keep the field's own.
+// TMX keeps six significant digits of a position in pixels; the loader snaps
+// to a thousandth of a unit, so the full and the shortened number place an
+// object at the same spot, and a rectangle's size alike.
+TEST(SceneLoading, PositionsSnapToAThousandthOfAUnit) {
+    SceneFixture f;
+    f.write("prefabs/Zone.prefab.json", R"({"components": [{"type": "BoxCollider", "fields": {"size": [1, 1]}}]})");
+    f.write("scenes/P.tmj", SceneFixture::map(SceneFixture::objectLayer(
+        R"({"id": 1, "name": "Full", "type": "Zone", "x": 37.33333282470703, "y": 21.066666603088379, "width": 10.1333332, "height": 8},)"
+        R"({"id": 2, "name": "Short", "type": "Zone", "x": 37.3333, "y": 21.0667, "width": 10.1333, "height": 8})")));
+    scene::Report report;
+    f.files->buildMap("scenes/P.tmj", f.engine->scene, report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    GameObject* full = f.engine->scene.find("Full");
+    GameObject* shortened = f.engine->scene.find("Short");
+    EXPECT_EQ(full->transform.position().x, shortened->transform.position().x);
+    EXPECT_EQ(full->transform.position().y, shortened->transform.position().y);
+    EXPECT_FLOAT_EQ(full->transform.position().x, 2.65f);  // (37.333 + 5.067) / 16, to a thousandth
+    auto size = [](GameObject* o) {
+        const Component& box = *o->components().front();
+        return TypeRegistry::instance().of(box)->field("size")->get(box);
+    };
+    EXPECT_EQ(size(full), size(shortened));
+}
+
+TEST(SceneLoading, EmptyValuesOfAnyTypeKeepThePrefabsValue) {
+    SceneFixture f;
+    f.write("notes/key.txt", "a key\n");
+    f.write("prefabs/Arrow.prefab.json", R"({"components": [{"type": "TestProp"}]})");
+    f.write("prefabs/Hero.prefab.json", R"({"components": [{"type": "TestHero", "fields": {"speed": 2, "lives": 3,
+        "brave": true, "title": "Sir", "tint": "#ff00ff00", "offset": [5, 7], "arrow": {"prefab": "Arrow"},
+        "note": "notes/key.txt"}}]})");
+    using F = SceneFixture;
+    const std::string empties = "[" + F::prop("speed", "float", "\"\"") + "," + F::prop("lives", "string", "\"\"") + "," +
+                                F::prop("brave", "bool", "\"\"") + "," + F::prop("title", "string", "\"\"") + "," +
+                                F::prop("tint", "string", "\"\"") + "," + F::prop("offset", "class", "{}") + "," +
+                                F::prop("arrow", "object", "0") + "," + F::prop("note", "file", "\"\"") + "]";
+    const std::string partial = "[" + F::prop("offset", "class", R"({"y": 9})") + "," + F::prop("tint", "color", "\"\"") +
+                                "," + F::prop("arrow", "string", "\"null\"") + "]";
+    f.write("scenes/E.tmj", F::map(F::objectLayer(F::object(1, "Hero", "Empty", 0, 0, empties) + "," +
+                                                  F::object(2, "Hero", "Partial", 0, 0, partial))));
+    scene::Report report;
+    f.files->buildMap("scenes/E.tmj", f.engine->scene, report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    auto* empty = f.engine->scene.find("Empty")->getComponent<TestHero>();
+    EXPECT_FLOAT_EQ(empty->speed, 2);
+    EXPECT_EQ(empty->lives, 3);
+    EXPECT_TRUE(empty->brave);
+    EXPECT_EQ(empty->title, "Sir");
+    EXPECT_FLOAT_EQ(empty->tint.g, 1);
+    EXPECT_FLOAT_EQ(empty->offset.x, 5);
+    EXPECT_FLOAT_EQ(empty->offset.y, 7);
+    EXPECT_TRUE(empty->arrow);
+    ASSERT_TRUE(empty->note);
+    auto* partly = f.engine->scene.find("Partial")->getComponent<TestHero>();
+    EXPECT_FLOAT_EQ(partly->offset.x, 5) << "a member Tiled did not save keeps the prefab's value";
+    EXPECT_FLOAT_EQ(partly->offset.y, 9);
+    EXPECT_FLOAT_EQ(partly->tint.g, 1);
+    EXPECT_FALSE(partly->arrow) << "the text null clears a reference";
+}
+
 TEST(SceneLoading, TemplatesStayAndSwitchingOneOffAffectsLaterCopies) {
     SceneFixture f;
     writePrefabs(f);
