@@ -1,19 +1,14 @@
 #include "player/key.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/json_file.h"
 
 namespace canopy {
 
 std::shared_ptr<game::Key> AssetLoader<game::Key>::load(const std::filesystem::path& file, AssetCache& cache) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot open the key file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw AssetError(file.string() + ": a key file must be a JSON object");
+    const nlohmann::json j = platform::readJsonAsset(file, file.string(), 64 * 1024);
+    if (!j.is_object()) throw AssetError(file.string() + ": a key file must be a JSON object");
     auto key = std::make_shared<game::Key>();
     auto text_of = [&](const char* name, std::string& out) {
         if (!j.contains(name)) return;

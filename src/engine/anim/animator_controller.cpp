@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/json.h"
 #include "engine/platform/atomic_file.h"
 
 namespace canopy {
@@ -231,12 +232,10 @@ int AnimatorController::stateIndex(std::string_view name) const {
 std::shared_ptr<AnimatorController> parseAnimatorController(const std::string& text, const std::string& fileName,
                                                             AssetCache& cache) {
     Reader r(fileName, cache);
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::exception& e) {
-        r.fail(std::string("not valid JSON (") + e.what() + ")");
-    }
+    std::string error;
+    std::optional<Json> parsed = parseJson(text, error);
+    if (!parsed) r.fail(error);
+    Json& j = *parsed;
     r.objectOf(j, "an animator file");
     auto c = std::make_shared<AnimatorController>();
     if (j.contains("parameters")) r.parameters(j["parameters"], *c);

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 
@@ -75,12 +76,10 @@ float volumeOf(const Json& j, const std::string& where) {
 }  // namespace
 
 Settings parseSettings(const std::string& text) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::exception& e) {
-        bad(std::string("not valid JSON (") + e.what() + ")");
-    }
+    std::string error;
+    const std::optional<Json> parsed = parseJson(text, error);
+    if (!parsed) bad(error);
+    const Json& j = *parsed;
     if (!j.is_object()) bad("the settings must be a JSON object");
     Settings s;
     if (j.contains("keys")) {

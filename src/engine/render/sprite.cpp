@@ -1,11 +1,9 @@
 #include "engine/render/sprite.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/reflection.h"
+#include "engine/platform/json_file.h"
 
 namespace canopy {
 namespace fs = std::filesystem;
@@ -31,12 +29,8 @@ float number(const nlohmann::json& j, const std::string& file, const std::string
 
 std::shared_ptr<SpriteSheet> AssetLoader<SpriteSheet>::load(const fs::path& file, AssetCache& cache) {
     const std::string name = assetName(file, cache);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError("sprite sheet " + name + ": cannot open the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw AssetError("sprite sheet " + name + ": not valid JSON");
+    const nlohmann::json j = platform::readJsonAsset(file, "sprite sheet " + name, 4u << 20);
+    if (!j.is_object()) throw AssetError("sprite sheet " + name + ": not a JSON object");
 
     auto sheet = std::make_shared<SpriteSheet>();
     const auto image = j.find("image");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/atomic_file.h"
@@ -35,15 +36,10 @@ std::optional<Json> readJson(const AssetCache& assets, const std::string& file, 
         report.add(FindingKind::BadFile, file, "", "", read.error);
         return std::nullopt;
     }
-    try {
-        return Json::parse(read.bytes.begin(), read.bytes.end());
-    } catch (const Json::parse_error& e) {
-        // nlohmann's text carries the byte position, which is what a designer needs.
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-        report.add(FindingKind::BadFile, file, "", "", "not valid JSON (" + what + ")");
-        return std::nullopt;
-    }
+    std::string error;
+    std::optional<Json> j = parseJson(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), error);
+    if (!j) report.add(FindingKind::BadFile, file, "", "", error);
+    return j;
 }
 
 // The physics module owns the layer table; the scene list only names them.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "engine/core/json.h"
+
 namespace canopy::scene {
 namespace {
 
@@ -37,8 +39,18 @@ std::optional<Json> convert(const TiledProperty& p, const std::string& typeName,
         if (!p.value.is_string()) return p.value;
         const std::string s = p.value.get<std::string>();
         if (typeName == "string" || typeName == "object setting") return s;
-        Json parsed = Json::parse(s, nullptr, false);
-        return parsed.is_discarded() ? Json(s) : parsed;
+        // A text that is JSON gives that value (arrays, numbers in text
+        // properties); any other text stays a text for the field to judge.
+        std::string error;
+        if (std::optional<Json> parsed = parseJson(s, error)) return std::move(*parsed);
+        const auto first = s.find_first_not_of(" \t\r\n");
+        if (first != std::string::npos && (s[first] == '[' || s[first] == '{')) {
+            report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName,
+                       "\"" + p.name + "\": the JSON text is " + error);
+            skip = true;
+            return nullptr;
+        }
+        return s;
     }
     if (p.type == "file") {
         if (!p.value.is_string()) return p.value;

@@ -1,12 +1,11 @@
 #include "engine/tiles/tilemap.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json.h"
 #include "engine/core/reflection.h"
+#include "engine/platform/json_file.h"
 
 namespace canopy {
 
@@ -25,12 +24,10 @@ const Tileset::TileProps& Tileset::props(int localId) const {
 
 std::shared_ptr<Tileset> parseTileset(const std::string& text, const std::string& file, const std::string& imageBase) {
     auto fail = [&](const std::string& why) -> void { throw AssetError(file + ": " + why); };
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        fail(std::string("not valid JSON (") + e.what() + ")");
-    }
+    std::string error;
+    std::optional<nlohmann::json> parsed = parseJson(text, error);
+    if (!parsed) fail(error);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) fail("a tileset must be a JSON object");
     auto ts = std::make_shared<Tileset>();
     auto intField = [&](const char* name, int& out, int min) {
@@ -78,12 +75,9 @@ std::shared_ptr<Tileset> parseTileset(const std::string& text, const std::string
 }
 
 std::shared_ptr<Tileset> AssetLoader<Tileset>::load(const std::filesystem::path& file, AssetCache& cache) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot open the tileset");
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = platform::readTextAsset(file, file.string(), 16u << 20);
     const std::filesystem::path rel = std::filesystem::relative(file.parent_path(), cache.root());
-    return parseTileset(text.str(), file.string(), rel == "." ? std::string() : rel.generic_string());
+    return parseTileset(text, file.string(), rel == "." ? std::string() : rel.generic_string());
 }
 
 std::uint32_t Tilemap::gid(int col, int row) const {
