@@ -49,5 +49,25 @@ TEST(SaveFile, TheTwoRecordsKeepApart) {
   EXPECT_NE(foreign.error.find("SaveGame+PlayerData"), std::string::npos) << foreign.error;
 }
 
+// Whatever the writer accepts, the reader takes back; what it cannot take back
+// is refused at write and the previous save stays.
+TEST(SaveFile, WriterAndReaderShareOneLimit) {
+  testing::TempFolder folder;
+  const std::string path = gameManagerSavePath(folder.path().string());
+  const GameManagerPlayerData big{12, 3, std::string(70'000, 'n'), 1, 0};
+  ASSERT_TRUE(saveGameManagerFile(path, big));
+  const auto loaded = loadGameManagerFile(path);
+  ASSERT_EQ(loaded.status, LoadStatus::loaded) << loaded.error;
+  EXPECT_EQ(*loaded.data, big);
+
+  const GameManagerPlayerData huge{99, 3, std::string(kMaxSaveBytes, 'n'), 1, 0};
+  const platform::WriteResult refused = saveGameManagerFile(path, huge);
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error.find(path), std::string::npos) << refused.error;
+  EXPECT_NE(refused.error.find("previous save is kept"), std::string::npos) << refused.error;
+  EXPECT_EQ(loadGameManagerFile(path).data, big);
+  EXPECT_FALSE(saveSaveGameFile(saveGameSavePath(folder.path().string()), {1, std::string(kMaxSaveBytes, 'k'), 0}));
+}
+
 }  // namespace
 }  // namespace canopy::save

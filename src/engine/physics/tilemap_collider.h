@@ -22,7 +22,7 @@
 namespace canopy {
 
 class Tilemap;
-class Tileset;
+struct Tileset;
 
 class TilemapCollider : public Collider {
 public:

@@ -1,8 +1,12 @@
 #include "engine/platform/platform.h"
 
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -10,13 +14,37 @@
 namespace canopy {
 namespace fs = std::filesystem;
 
-fs::path defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "canopy";
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return fs::path(home) / ".local" / "share" / "canopy";
-    std::error_code ec;
-    const fs::path tmp = fs::temp_directory_path(ec);
-    return (ec ? fs::path("/tmp") : tmp) / "canopy";
+namespace {
+
+// The home folder the account database gives the user running the game.
+std::string accountHome() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) return {};
+    return found->pw_dir;
 }
+
+// A scratch folder of our own under `parent`; empty when none can be made.
+fs::path makeScratchFolder(const fs::path& parent) {
+    if (parent.empty() || !parent.is_absolute()) return {};
+    std::string pattern = (parent / "canopy-data-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
+}  // namespace
+
+fs::path dataFolderFrom(const char* xdgDataHome, const char* home, const std::string& accountHome) {
+    // Relative values are ignored: they would depend on the working folder.
+    auto absolute = [](const char* s) { return s && s[0] == '/'; };
+    if (absolute(xdgDataHome)) return fs::path(xdgDataHome) / "canopy";
+    if (absolute(home)) return fs::path(home) / ".local" / "share" / "canopy";
+    if (absolute(accountHome.c_str())) return fs::path(accountHome) / ".local" / "share" / "canopy";
+    return {};
+}
+
+fs::path defaultDataFolder() { return dataFolderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), accountHome()); }
 
 Platform& Platform::of(Engine& engine) {
     if (auto* p = engine.subsystem<Platform>()) return *p;
@@ -28,13 +56,12 @@ Platform::Platform(Engine& engine, fs::path dataFolder) : engine_(engine), dataF
     if (dataFolder_.empty()) {
         // The game binary always names its folder; an engine made in a test
         // without one must not touch the player's real progress.
-        std::string pattern = (fs::temp_directory_path(ec) / "canopy-data-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data())) {
-            dataFolder_ = pattern;
-            scratch_ = true;
-        } else {
-            dataFolder_ = fs::temp_directory_path(ec) / "canopy-data";
-        }
+        // The folder is private (mkdtemp), never a fixed name in the shared /tmp.
+        const fs::path tmp = fs::temp_directory_path(ec);
+        dataFolder_ = makeScratchFolder(ec ? fs::path() : tmp);
+        if (dataFolder_.empty()) dataFolder_ = makeScratchFolder("/tmp");
+        if (dataFolder_.empty()) throw std::runtime_error("cannot make a scratch data folder in the temporary folder");
+        scratch_ = true;
     }
     fs::create_directories(dataFolder_, ec);
     if (ec || !fs::is_directory(dataFolder_, ec))

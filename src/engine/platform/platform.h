@@ -8,6 +8,7 @@
 //   std::string save = p.dataFolder().string() + "/saveGame.dat";
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/subsystem.h"
 #include "engine/platform/host_log.h"
@@ -20,8 +21,13 @@ class Engine;
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 // The data folder when none is given: $XDG_DATA_HOME/canopy, else
-// ~/.local/share/canopy, else a folder in the temporary folder.
+// $HOME/.local/share/canopy, else the same below the account's home folder.
+// A relative XDG_DATA_HOME or HOME is ignored. Empty when there is no home
+// at all: the caller refuses to start rather than guess a shared folder.
 std::filesystem::path defaultDataFolder();
+// The same rule from given values (defaultDataFolder reads the environment
+// and the account database).
+std::filesystem::path dataFolderFrom(const char* xdgDataHome, const char* home, const std::string& accountHome);
 
 class Platform : public Subsystem {
 public:

@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/platform/atomic_file.h"
 
 namespace canopy {
 namespace {
@@ -108,12 +109,13 @@ InputScript InputScript::parse(const std::string& text, int fps, const std::stri
 }
 
 InputScript InputScript::load(const std::filesystem::path& file, int fps) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot open the input script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > (1u << 24)) throw ScriptError(file.string() + ": the input script is too large");
-    return parse(text.str(), fps, file.string());
+    // A folder, a device or a pipe is refused without reading it, and never
+    // more than the limit is read, whatever the file claims.
+    const platform::ReadResult read = platform::readFile(file.string(), kMaxScriptBytes);
+    if (read.status == platform::ReadStatus::notFound)
+        throw ScriptError(file.string() + ": the input script does not exist");
+    if (!read) throw ScriptError("input script: " + read.error);
+    return parse(std::string(read.bytes.begin(), read.bytes.end()), fps, file.string());
 }
 
 void InputScript::feed(std::uint64_t frame, Input& input) const {

@@ -32,6 +32,8 @@ public:
     // Throws ScriptError naming the file, the line and the problem.
     static InputScript parse(const std::string& text, int fps, const std::string& fileName = "input script");
     static InputScript load(const std::filesystem::path& file, int fps);
+    // Scripts are a few hundred lines; a larger file is refused unread.
+    static constexpr std::size_t kMaxScriptBytes = 16u << 20;
 
     // Queues the events of frame index `frame` (0-based) into `input`.
     void feed(std::uint64_t frame, Input& input) const;

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/capture.h"
 #include "engine/render/window.h"
 #include "engine/runner/dump.h"
@@ -31,13 +32,6 @@ std::string defaultAssetsDir() {
 #else
     return "assets";
 #endif
-}
-
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "canopy").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "canopy").string();
-    return (fs::temp_directory_path() / "canopy").string();
 }
 
 namespace {
@@ -89,9 +83,7 @@ int runHeadless(Engine& engine, const RunOptions& o, const std::optional<InputSc
     return status;
 }
 
-}  // namespace
-
-int runGame(const std::vector<std::string>& args, const GameHooks& hooks) {
+int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     RunOptions o;
     try {
         o = parseOptions(args);
@@ -118,7 +110,13 @@ int runGame(const std::vector<std::string>& args, const GameHooks& hooks) {
     config.headless = o.headless || o.check;
     config.seed = o.seed;
     config.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
-    config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    config.dataDir = o.dataDir.empty() ? defaultDataFolder() : fs::path(o.dataDir);
+    // The checker never touches the data folder, so it runs without one.
+    if (config.dataDir.empty() && !o.check) {
+        std::cerr << "canopy: no folder for saves and settings: XDG_DATA_HOME and HOME are unset (or not absolute) "
+                     "and the account has no home folder; give one with --data-dir DIR\n";
+        return 2;
+    }
     Engine engine(config);
     if (hooks.setup) hooks.setup(engine, o);
 
@@ -154,6 +152,21 @@ int runGame(const std::vector<std::string>& args, const GameHooks& hooks) {
     }
     // The window shows a scene that failed to load as an error on screen.
     return runWindowed(engine, o, script ? &*script : nullptr);
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, const GameHooks& hooks) {
+    // Whatever goes wrong ends in one message and an exit code, never in
+    // an uncaught exception.
+    try {
+        return run(args, hooks);
+    } catch (const std::exception& e) {
+        std::cerr << "canopy: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "canopy: stopped by an unknown error\n";
+    }
+    return 1;
 }
 
 }  // namespace canopy

@@ -3,9 +3,6 @@
 namespace canopy::save {
 namespace {
 
-// A save is a few hundred bytes; a file this large is not one.
-constexpr std::size_t kMaxSaveBytes = 64 * 1024;
-
 template <typename T, typename Decode>
 Loaded<T> load(const std::string& path, Decode decode) {
   platform::ReadResult read = platform::readFile(path, kMaxSaveBytes);
@@ -14,6 +11,15 @@ Loaded<T> load(const std::string& path, Decode decode) {
   Decoded<T> decoded = decode(read.bytes);
   if (!decoded) return {LoadStatus::failed, std::nullopt, "cannot load " + path + ": " + decoded.error};
   return {LoadStatus::loaded, std::move(decoded.data), {}};
+}
+
+// The reader's limit holds for the writer too: a record the game could not
+// read back is refused before it replaces a good save.
+platform::WriteResult write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() > kMaxSaveBytes)
+    return {false, "cannot save " + path + ": the record is " + std::to_string(bytes.size()) + " bytes, more than the " +
+                       std::to_string(kMaxSaveBytes) + " a save may hold; the previous save is kept"};
+  return platform::writeFileAtomically(path, bytes);
 }
 
 }  // namespace
@@ -27,7 +33,7 @@ std::string saveGameSavePath(std::string_view dataFolder) {
 }
 
 platform::WriteResult saveGameManagerFile(const std::string& path, const GameManagerPlayerData& data) {
-  return platform::writeFileAtomically(path, encodeGameManagerData(data));
+  return write(path, encodeGameManagerData(data));
 }
 
 Loaded<GameManagerPlayerData> loadGameManagerFile(const std::string& path) {
@@ -35,7 +41,7 @@ Loaded<GameManagerPlayerData> loadGameManagerFile(const std::string& path) {
 }
 
 platform::WriteResult saveSaveGameFile(const std::string& path, const SaveGamePlayerData& data) {
-  return platform::writeFileAtomically(path, encodeSaveGameData(data));
+  return write(path, encodeSaveGameData(data));
 }
 
 Loaded<SaveGamePlayerData> loadSaveGameFile(const std::string& path) {

@@ -4,6 +4,7 @@
 // loading tells "no file yet" apart from "a file we refuse", and a refusal's
 // text names the file and the reason, ready for the log.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ inline constexpr std::string_view kGameManagerFileName = "/saveGame.dat";
 // The keyboard saver keeps its own file, so that neither record ever
 // replaces the other (one file holds one record).
 inline constexpr std::string_view kSaveGameFileName = "/saveGameKeys.dat";
+
+// The largest save file written or read. A real save is a few hundred bytes;
+// this leaves room for any list of names a game could collect, and keeps a
+// file that is not a save out of memory.
+inline constexpr std::size_t kMaxSaveBytes = 1u << 20;
 
 std::string gameManagerSavePath(std::string_view dataFolder);
 std::string saveGameSavePath(std::string_view dataFolder);

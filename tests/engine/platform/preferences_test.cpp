@@ -190,15 +190,25 @@ TEST(PlatformTest, EngineWithoutADataFolderGetsAPrivateOneThatGoesWithIt) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
-TEST(PlatformTest, DataFolderDefaultsToTheXdgDataHome) {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string keep = saved ? saved : "";
-    ::setenv("XDG_DATA_HOME", "/somewhere/data", 1);
-    EXPECT_EQ(defaultDataFolder(), std::filesystem::path("/somewhere/data/canopy"));
-    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    EXPECT_NE(defaultDataFolder(), std::filesystem::path("relative/is/ignored/canopy"));
-    if (saved) ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+TEST(PlatformTest, DataFolderFollowsTheXdgRulesAndNeverGuessesASharedOne) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string account;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/somewhere/data", "/home/p", "/home/p", "/somewhere/data/canopy"},
+        {"relative/is/ignored", "/home/p", "/home/p", "/home/p/.local/share/canopy"},
+        {"", "/home/p", "", "/home/p/.local/share/canopy"},
+        {nullptr, nullptr, "/home/acct", "/home/acct/.local/share/canopy"},
+        {nullptr, "also/relative", "/home/acct", "/home/acct/.local/share/canopy"},
+        {nullptr, nullptr, "", ""},
+        {"rel", "rel", "rel", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dataFolderFrom(c.xdg, c.home, c.account), std::filesystem::path(c.folder))
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)") << " " << c.account;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the real binary where it matters.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,9 +31,10 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-int runBinary(const std::string& args, const fs::path& errFile) {
-    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + CANOPY_BINARY + " " +
-                            args + " >/dev/null 2>" + errFile.string();
+// `prefix` runs before the binary in the same shell line (environment, cd).
+int runBinary(const std::string& args, const fs::path& errFile, const std::string& prefix = "") {
+    const std::string cmd = prefix + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + CANOPY_BINARY + " " + args +
+                            " >/dev/null 2>" + errFile.string();
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -76,13 +79,37 @@ TEST(Runner, BadFlagsAndBadScriptsExitWithTwoAndSayWhy) {
         {"--frames 3", "--headless"},
         {"--headless --scene Nowhere", "Nowhere"},
         {"--headless --input " + script.string(), ":2:"},
-        {"--headless --input " + (dir.path / "missing.txt").string(), "cannot open"},
+        {"--headless --input " + (dir.path / "missing.txt").string(), "does not exist"},
+        // Never read without end, never wait for a writer, never take a folder.
+        {"--headless --input /dev/zero", "not a regular file"},
+        {"--headless --input " + dir.path.string(), "not a regular file"},
+        {"--headless --input " + (dir.path / "fifo").string(), "not a regular file"},
     };
+    ASSERT_EQ(::mkfifo((dir.path / "fifo").c_str(), 0600), 0);
     for (const Case& c : cases) {
         const fs::path err = dir.path / "err.txt";
         EXPECT_EQ(runBinary(c.args + " --data-dir " + dir.path.string(), err), 2) << c.args;
         EXPECT_NE(readAll(err).find(c.mentions), std::string::npos) << c.args << ": " << readAll(err);
     }
+}
+
+// Start-up depends on no temporary folder, and a relative XDG_DATA_HOME is
+// not a folder below wherever the game was started.
+TEST(Runner, StartsWithoutHomeOrTemporaryFolder) {
+    TempDir dir;
+    const fs::path xdg = dir.path / "xdg", home = dir.path / "home", work = dir.path / "work";
+    fs::create_directories(work);
+    const fs::path err = dir.path / "err.txt";
+    EXPECT_EQ(runBinary("--headless --frames 1", err, "env -u HOME XDG_DATA_HOME=" + xdg.string() + " TMPDIR=/nonexistent/tmp"), 0)
+        << readAll(err);
+    EXPECT_TRUE(fs::is_regular_file(xdg / "canopy" / "canopy.log"));
+
+    EXPECT_EQ(runBinary("--headless --frames 1", err,
+                        "cd " + work.string() + " && HOME=" + home.string() + " XDG_DATA_HOME=relative TMPDIR=/nonexistent/tmp"),
+              0)
+        << readAll(err);
+    EXPECT_TRUE(fs::is_directory(home / ".local" / "share" / "canopy"));
+    EXPECT_FALSE(fs::exists(work / "relative"));
 }
 
 TEST(InputScript, GivesExactlyTheScriptedEdgesPerFrame) {
