@@ -17,7 +17,10 @@ GameHooks gameHooks() {
     GameHooks hooks;
     hooks.setup = [](Engine& engine, const RunOptions& options) {
         // The checker only reads assets: it leaves the data folder alone.
-        if (!options.check) Platform::of(engine).startLogFile();
+        // The log starts with the platform module, before anything reads a
+        // file of the data folder.
+        if (!options.check && !engine.subsystem<Platform>())
+            engine.addSubsystem<Platform>(engine, engine.config().dataDir, true);
         engine.addSubsystem<Audio>(engine);
         engine.addSubsystem<Animation>();
         addPresentation(engine, options);

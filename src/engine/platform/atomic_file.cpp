@@ -1,13 +1,19 @@
 #include "engine/platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
+#include <string_view>
+
+#include "engine/core/log.h"
 
 namespace canopy::platform {
 namespace {
@@ -23,14 +29,17 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The rename only becomes durable once the folder's entry is on disk too.
-// Some file systems refuse to sync a folder; the file itself is then already
-// in place, so this stays best effort.
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  (void)::close(fd);
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempSuffix = 6;  // mkostemp's XXXXXX
+
+// ".NAME.tmp-XXXXXX", as writeOrThrow names its temporary files.
+bool isOurTemporary(std::string_view name) {
+  if (name.size() < 2 + kTempMark.size() + kTempSuffix || name.front() != '.') return false;
+  const std::string_view mark = name.substr(name.size() - kTempSuffix - kTempMark.size(), kTempMark.size());
+  if (mark != kTempMark) return false;
+  for (char c : name.substr(name.size() - kTempSuffix))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes, int& err) {
@@ -74,6 +83,15 @@ WriteResult writeOrThrow(const std::string& path, std::span<const std::uint8_t> 
   if (fd < 0) return {false, describe("cannot create a temporary file for", path, errno)};
   TempFile temp{name};
 
+  // The replacement keeps the mode of the file it replaces (a new file stays
+  // private to the player). A symlink at the path is replaced, not followed.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    const int err = errno;
+    (void)::close(fd);
+    return {false, describe("cannot keep the mode of", path, err)};
+  }
+
   int err = 0;
   bool written = writeAll(fd, bytes, err);
   if (written && ::fsync(fd) != 0) {
@@ -87,7 +105,10 @@ WriteResult writeOrThrow(const std::string& path, std::span<const std::uint8_t> 
     return {false, describe("cannot replace", path, errno)};
   }
   temp.renamed = true;
-  syncFolder(folder);
+  // The rename is only durable once the folder's entry is on disk too. The
+  // new file is in place either way, so a failure here is only reported.
+  if (std::string why; !syncFolder(folder, why))
+    logWarning(why + " after replacing " + path + "; the file is written but a power cut could undo it");
   return {true, {}};
 }
 
@@ -137,6 +158,36 @@ ReadResult readOrThrow(const std::string& path, std::size_t maxBytes) {
 }
 
 }  // namespace
+
+bool syncFolder(const std::string& folder, std::string& error) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = describe("cannot open the folder", folder, errno);
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0;
+  if (!ok) error = describe("cannot sync the folder", folder, errno);
+  (void)::close(fd);
+  return ok;
+}
+
+std::vector<std::string> removeStaleTemporaries(const std::string& folder, std::chrono::seconds minAge) {
+  std::vector<std::string> removed;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return removed;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!isOurTemporary(name)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    // Only plain files we could have made, and none a running write may still own.
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || now - info.st_mtime < minAge.count()) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(name);
+  }
+  ::closedir(dir);
+  return removed;
+}
 
 WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   try {

@@ -4,6 +4,7 @@
 // leaves the previous file as it was: a crash, a full disk or a missing
 // permission never leaves a torn file behind.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,10 +19,24 @@ struct WriteResult {
   explicit operator bool() const { return ok; }
 };
 
-// Writes `bytes` to a fresh temporary file next to `path`, flushes it to the
-// disk, then renames it over `path`. On failure the temporary file is removed
-// and whatever was at `path` stays untouched. Never throws.
+// Writes `bytes` to a fresh temporary file next to `path` (".NAME.tmp-XXXXXX"),
+// flushes it to the disk, then renames it over `path`. On failure the
+// temporary file is removed and whatever was at `path` stays untouched. The
+// new file keeps the mode of a regular file it replaces (0600 otherwise); a
+// symlink at `path` is replaced, never followed. A failed sync of the folder
+// after the rename is logged as a warning: the write itself is done. Never
+// throws.
 WriteResult writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Flushes a folder's entries (a rename, a new file or folder in it) to the
+// disk; false with `error` naming the folder and the reason.
+bool syncFolder(const std::string& folder, std::string& error);
+
+// Removes the temporary files writeFileAtomically leaves in `folder` when the
+// game is killed mid-write: only regular files of its own names, and only
+// those at least `minAge` old, so a write still running elsewhere keeps its
+// file. Returns the names removed.
+std::vector<std::string> removeStaleTemporaries(const std::string& folder, std::chrono::seconds minAge);
 
 enum class ReadStatus { ok, notFound, failed };
 

@@ -1,5 +1,8 @@
 #include "engine/platform/host_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -11,10 +14,19 @@ bool HostLog::start(const std::filesystem::path& folder) {
     stop();
     path_ = folder / "canopy.log";
     std::error_code ec;
-    if (std::filesystem::exists(path_, ec)) std::filesystem::rename(path_, folder / "canopy.previous.log", ec);
-    file_ = std::fopen(path_.c_str(), "w");
+    // Whatever stands at the name (a symlink too) is moved aside, not followed.
+    if (std::filesystem::symlink_status(path_, ec).type() != std::filesystem::file_type::not_found) {
+        std::filesystem::rename(path_, folder / "canopy.previous.log", ec);
+        if (ec) (void)::unlink(path_.c_str());
+    }
+    // A new file only: never through a link planted at the name, never into
+    // a file another process put there meanwhile.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
     if (!file_) {
-        logError("cannot open the log file " + path_.string() + ": " + std::strerror(errno));
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        logError("cannot open the log file " + path_.string() + ": " + std::strerror(err));
         return false;
     }
     std::FILE* f = file_;

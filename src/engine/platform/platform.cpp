@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 namespace canopy {
 namespace fs = std::filesystem;
@@ -33,6 +34,23 @@ fs::path makeScratchFolder(const fs::path& parent) {
     return ::mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
 }
 
+// Makes `folder` and its missing parents, each flushed into its parent so
+// that a power cut cannot lose the folder once a save has gone into it.
+void makeFolder(const fs::path& folder, std::error_code& ec) {
+    std::vector<fs::path> missing;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const fs::path parent = it->parent_path().empty() ? fs::path(".") : it->parent_path();
+        if (std::string why; !platform::syncFolder(parent.string(), why))
+            logWarning(why + " after making " + it->string() + "; a power cut could undo it");
+    }
+}
+
 }  // namespace
 
 fs::path dataFolderFrom(const char* xdgDataHome, const char* home, const std::string& accountHome) {
@@ -51,7 +69,8 @@ Platform& Platform::of(Engine& engine) {
     return engine.addSubsystem<Platform>(engine, engine.config().dataDir);
 }
 
-Platform::Platform(Engine& engine, fs::path dataFolder) : engine_(engine), dataFolder_(std::move(dataFolder)) {
+Platform::Platform(Engine& engine, fs::path dataFolder, bool logToFile)
+    : engine_(engine), dataFolder_(std::move(dataFolder)) {
     std::error_code ec;
     if (dataFolder_.empty()) {
         // The game binary always names its folder; an engine made in a test
@@ -63,10 +82,15 @@ Platform::Platform(Engine& engine, fs::path dataFolder) : engine_(engine), dataF
         if (dataFolder_.empty()) throw std::runtime_error("cannot make a scratch data folder in the temporary folder");
         scratch_ = true;
     }
-    fs::create_directories(dataFolder_, ec);
+    makeFolder(dataFolder_, ec);
     if (ec || !fs::is_directory(dataFolder_, ec))
         logError("cannot make the data folder " + dataFolder_.string() + ": " + (ec ? ec.message() : "not a folder") +
                  "; saves and preferences will not be kept");
+    // The log comes first, so that every problem met below reaches it.
+    if (logToFile) log_.start(dataFolder_);
+    const auto stale = platform::removeStaleTemporaries(dataFolder_.string(), kStaleAfter);
+    for (const std::string& name : stale)
+        logInfo("removed " + (dataFolder_ / name).string() + ", left behind by a write that was cut short");
     prefs_ = std::make_unique<platform::Preferences>(dataFolder_ / "preferences.txt");
 }
 

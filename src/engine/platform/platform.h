@@ -6,6 +6,7 @@
 //   Platform& p = Platform::of(engine);
 //   p.prefs().set("level", 2);
 //   std::string save = p.dataFolder().string() + "/saveGame.dat";
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,13 +38,18 @@ public:
     // with the module.
     static Platform& of(Engine& engine);
 
-    Platform(Engine& engine, std::filesystem::path dataFolder);
+    // With `logToFile` the log goes to "canopy.log" in the folder from the
+    // start, before the preferences are read. Temporary files of writes that
+    // were cut short (older than kStaleAfter) are removed.
+    Platform(Engine& engine, std::filesystem::path dataFolder, bool logToFile = false);
+    static constexpr std::chrono::seconds kStaleAfter{60};
     ~Platform() override;
 
     // Exists (made on start-up); its path as given, never empty.
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     platform::Preferences& prefs() { return *prefs_; }
-    // Starts copying the log to "canopy.log" in the data folder.
+    // Starts copying the log to "canopy.log" in the data folder, keeping a
+    // file already there as "canopy.previous.log".
     bool startLogFile() { return log_.start(dataFolder_); }
     const platform::HostLog& log() const { return log_; }
 

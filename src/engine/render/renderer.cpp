@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/render/batch.h"
 #include "engine/render/components.h"
 #include "engine/render/textures.h"
@@ -174,6 +177,51 @@ void Renderer::endFrame(Engine& engine) {
     captures_.clear();
 }
 
+namespace {
+
+// An SDL stream that collects what is written to it, for encoders that only
+// write to streams.
+struct MemoryStream {
+    std::vector<std::uint8_t>& bytes;
+    std::size_t at = 0;
+
+    static MemoryStream& of(SDL_RWops* rw) { return *static_cast<MemoryStream*>(rw->hidden.unknown.data1); }
+
+    // The stream frees itself when closed; `bytes` must outlive it.
+    static SDL_RWops* open(std::vector<std::uint8_t>& bytes) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = new MemoryStream{bytes};
+        rw->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(of(s).bytes.size()); };
+        rw->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
+            MemoryStream& m = of(s);
+            const Sint64 base = whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
+                                : whence == RW_SEEK_END ? static_cast<Sint64>(m.bytes.size()) : 0;
+            if (base + offset < 0) return SDL_SetError("seek before the start");
+            m.at = static_cast<std::size_t>(base + offset);
+            return base + offset;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
+            MemoryStream& m = of(s);
+            const std::size_t n = size * count;
+            if (m.bytes.size() < m.at + n) m.bytes.resize(m.at + n);
+            if (n) std::memcpy(m.bytes.data() + m.at, data, n);
+            m.at += n;
+            return count;
+        };
+        rw->close = [](SDL_RWops* s) -> int {
+            delete &of(s);
+            SDL_FreeRW(s);
+            return 0;
+        };
+        return rw;
+    }
+};
+
+}  // namespace
+
 bool Renderer::writePng(const std::string& file, std::string& error) {
     SDL_Renderer* r = target_ ? target_ : offscreen_;
     if (!r) {
@@ -187,12 +235,20 @@ bool Renderer::writePng(const std::string& file, std::string& error) {
     }
     bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) error = std::string("cannot read the picture back: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
+    // Encoded in memory, then written like a save: a capture cut short never
+    // leaves a torn picture, and a link planted at the name is replaced.
+    std::vector<std::uint8_t> png;
+    if (ok && IMG_SavePNG_RW(s, MemoryStream::open(png), 1) != 0) {
         ok = false;
-        error = std::string("cannot write the file: ") + IMG_GetError();
+        error = std::string("cannot encode the picture: ") + IMG_GetError();
     }
     SDL_FreeSurface(s);
-    return ok;
+    if (!ok) return false;
+    if (const platform::WriteResult w = platform::writeFileAtomically(file, png); !w) {
+        error = w.error;
+        return false;
+    }
+    return true;
 }
 
 bool Renderer::saveCapture(const std::string& pngFile, std::string& error) {

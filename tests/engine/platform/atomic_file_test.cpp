@@ -4,12 +4,15 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "support/harness.h"
 #include "temp_folder.h"
 
 namespace canopy::platform {
@@ -106,6 +109,68 @@ TEST_F(AtomicFile, UnwritableFolderKeepsTheOldFile) {
   EXPECT_FALSE(result);
   EXPECT_EQ(contentOf(target), "old save");
   EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST_F(AtomicFile, ReplacingKeepsTheFileMode) {
+  ASSERT_TRUE(writeFileAtomically(target, bytesOf("first")));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);  // new: private
+  const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(target, shared);
+  ASSERT_TRUE(writeFileAtomically(target, bytesOf("second")));
+  EXPECT_EQ(fs::status(target).permissions(), shared);
+  EXPECT_EQ(contentOf(target), "second");
+}
+
+TEST_F(AtomicFile, ALinkAtThePathIsReplacedNotFollowed) {
+  const std::string outside = folder.file("outside.txt");
+  std::ofstream(outside) << "not ours";
+  fs::create_symlink(outside, target);
+  ASSERT_TRUE(writeFileAtomically(target, bytesOf("save")));
+  EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::regular);
+  EXPECT_EQ(contentOf(outside), "not ours");
+}
+
+// What a kill during a write leaves behind is cleared at the next start;
+// anything else, and a temporary file a running write may still own, stays.
+TEST_F(AtomicFile, StaleTemporaryFilesOfOurNamesAreRemoved) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  auto make = [&](const std::string& name, bool aged) {
+    std::ofstream(folder.file(name)) << "x";
+    if (aged) fs::last_write_time(folder.file(name), old);
+  };
+  make(".saveGame.dat.tmp-a1B2c3", true);
+  make(".preferences.txt.tmp-ZZZZZZ", true);
+  make(".saveGame.dat.tmp-q9q9q9", false);  // a write running right now
+  make(".saveGame.dat.tmp-short", true);
+  make("saveGame.dat.tmp-a1B2c3", true);
+  make(".notes.tmp-a1B2c3.txt", true);
+  fs::create_directory(folder.file(".folder.tmp-a1B2c3"));
+  fs::create_symlink("/nonexistent", folder.file(".link.tmp-a1B2c3"));
+  std::vector<std::string> removed = removeStaleTemporaries(folder.path().string(), std::chrono::seconds(60));
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{".preferences.txt.tmp-ZZZZZZ", ".saveGame.dat.tmp-a1B2c3"}));
+  EXPECT_EQ(entriesIn(folder.path()), 6u);
+  EXPECT_TRUE(fs::exists(folder.file(".saveGame.dat.tmp-q9q9q9")));
+}
+
+TEST_F(AtomicFile, AFolderThatCannotBeSyncedIsReported) {
+  std::string error;
+  EXPECT_TRUE(syncFolder(folder.path().string(), error)) << error;
+  EXPECT_FALSE(syncFolder(folder.file("gone"), error));
+  EXPECT_NE(error.find(folder.file("gone")), std::string::npos) << error;
+}
+
+TEST_F(AtomicFile, AFailedFolderSyncIsLoggedAndTheWriteStands) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  // Writable but not readable: the file is replaced, the folder cannot be
+  // opened to sync it, and the log says so while the write succeeds.
+  test::LogCapture log;
+  fs::permissions(folder.path(), fs::perms::owner_write | fs::perms::owner_exec);
+  const WriteResult result = writeFileAtomically(target, bytesOf("new"));
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  EXPECT_TRUE(result) << result.error;
+  EXPECT_TRUE(log.contains("cannot open the folder"));
+  EXPECT_EQ(contentOf(target), "new");
 }
 
 TEST_F(AtomicFile, ReadsWholeFilesAndTellsMissingFromBroken) {

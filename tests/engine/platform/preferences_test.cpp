@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -174,6 +175,33 @@ TEST(PlatformTest, DataFolderPreferencesLogQuitAndOrientation) {
     EXPECT_FALSE(engine.quitRequested());
     p.quit();
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// The game's start-up: the log file first, so a damaged preferences file
+// and the clean-up of an interrupted write are in it; a link planted at the
+// log's name is moved aside, never written through.
+TEST(PlatformTest, StartUpLogsToTheFileFromTheFirstLine) {
+    namespace fs = std::filesystem;
+    testing::TempFolder folder;
+    const fs::path data = folder.path() / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.txt") << "canopy-preferences 1\nlevel\tseven\n";
+    std::ofstream(data / ".saveGame.dat.tmp-Ab12Cd") << "half a save";
+    fs::last_write_time(data / ".saveGame.dat.tmp-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    fs::create_symlink(folder.path() / "elsewhere.log", data / "canopy.log");
+    {
+        test::LogCapture quiet;
+        EngineConfig config;
+        config.dataDir = data;
+        Engine engine(config);
+        engine.addSubsystem<Platform>(engine, data, true);
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "elsewhere.log"));
+    EXPECT_EQ(fs::symlink_status(data / "canopy.log").type(), fs::file_type::regular);
+    const std::string log = contentOf(data / "canopy.log");
+    EXPECT_NE(log.find("preferences: " + (data / "preferences.txt").string() + " line 2"), std::string::npos) << log;
+    EXPECT_NE(log.find(".saveGame.dat.tmp-Ab12Cd, left behind"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(data / ".saveGame.dat.tmp-Ab12Cd"));
 }
 
 TEST(PlatformTest, EngineWithoutADataFolderGetsAPrivateOneThatGoesWithIt) {

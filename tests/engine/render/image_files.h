@@ -23,6 +23,10 @@ inline bool writePng(const std::string& file, int w, int h, const std::function<
 }
 
 inline void writeText(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+inline std::string readText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A picture read back, pixels as 0xAARRGGBB.
 class Picture {

@@ -207,13 +207,23 @@ TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
 }
 
 TEST_F(Screenshot, CaptureByNameLandsInTheDataFolder) {
+    namespace fs = std::filesystem;
+    // A link planted at the capture's name is replaced, never written through.
+    fs::create_directories(dir.path() / "data");
+    test::writeText(dir.file("victim.txt"), "keep");
+    fs::create_symlink(dir.path() / "victim.txt", dir.path() / "data" / "SomeLevel.png");
     test::LogCapture log;
     EXPECT_FALSE(captureScreen(world.engine, "../outside"));
     EXPECT_TRUE(captureScreen(world.engine, "SomeLevel"));
     world.step();
-    test::Picture pic((dir.path() / "data" / "SomeLevel.png").string());
+    const fs::path shot = dir.path() / "data" / "SomeLevel.png";
+    EXPECT_EQ(fs::symlink_status(shot).type(), fs::file_type::regular);
+    test::Picture pic(shot.string());
     EXPECT_TRUE(pic.valid());
+    EXPECT_EQ(test::readText(dir.file("victim.txt")), "keep");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "outside.png"));
+    // Written whole through a temporary file, which is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data"), fs::directory_iterator()), 1);
 }
 
 TEST_F(Screenshot, AFailedSceneShowsItsError) {
