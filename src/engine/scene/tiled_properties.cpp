@@ -47,8 +47,7 @@ std::optional<Json> convert(const TiledProperty& p, const std::string& typeName,
         if (first != std::string::npos && (s[first] == '[' || s[first] == '{')) {
             report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName,
                        "\"" + p.name + "\": the JSON text is " + error);
-            skip = true;
-            return nullptr;
+            return std::nullopt;
         }
         return s;
     }
