@@ -37,7 +37,8 @@ struct Ours {
         tiles->tiles.resize(1);
         tiles->tiles[0].solid = true;
         GameObject& ground = engine->scene.createObject("Ground");
-        ground.layer = PhysicsLayers::Ground;
+        PhysicsWorld::of(*engine).layers().setNames({"Default", "Ground"});
+        ground.layer = PhysicsWorld::of(*engine).layers().index("Ground");
         auto& map = ground.addComponent<Tilemap>();
         map.width = kTilesWide;
         map.height = kTilesHigh;

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "game/checkpoint_memory.h"
+#include "game/run_state.h"
 #include "game/game_manager.h"
 
 namespace canopy::game {
@@ -19,7 +19,7 @@ void CheckPoint::onTriggerEnter(const Contact& other) {
     if (other.tag != "Player") return;
     const Vec2 here = transform().position2D();
     if (GameManager* g = gm.get()) g->lastCheckPoint = here;
-    CheckPointMemory::passed(engine().scenes.activeName(), here);
+    RunState::of(engine()).checkPoints.passed(engine().scenes.activeName(), here);
 }
 
 void PlayerCheckPoint::start() {

@@ -1,8 +1,9 @@
 #pragma once
 // Where the hero restarts after a death. The level is rebuilt from scratch
-// by the reload, so the checkpoint passed last is remembered here, for the
-// run, and handed to the new game manager only by the reload that a death
-// asked for; entering a level any other way starts at the level's start.
+// by the reload, so the checkpoint passed last is remembered here, in the
+// run's state (game/run_state.h), and handed to the new game manager only by
+// the reload that a death asked for; entering a level any other way starts
+// at the level's start.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,19 +19,19 @@ namespace canopy::game {
 class CheckPointMemory {
 public:
     // A checkpoint of `scene` was passed at `position`.
-    static void passed(const std::string& scene, Vec2 position);
+    void passed(const std::string& scene, Vec2 position);
     // The hero died: the next scene load is the reload of `scene`.
-    static void armRespawn(const SceneManager& scenes);
+    void armRespawn(const SceneManager& scenes);
     // For the game manager being created by the current load: the checkpoint
     // to restart at, or nothing (and the memory is cleared) when this load
     // is not a death's reload of the same level.
-    static std::optional<Vec2> respawnFor(const SceneManager& scenes);
-    static void forget();
+    std::optional<Vec2> respawnFor(const SceneManager& scenes);
+    void forget();
 
 private:
-    static inline std::string scene_;
-    static inline std::optional<Vec2> position_;
-    static inline std::uint64_t armedLoad_ = 0;
+    std::string scene_;
+    std::optional<Vec2> position_;
+    std::uint64_t armedLoad_ = 0;
 };
 
 }  // namespace canopy::game

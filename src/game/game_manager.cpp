@@ -6,17 +6,16 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/widgets.h"
-#include "game/checkpoint_memory.h"
+#include "game/run_state.h"
 #include "game/save/save_file.h"
 #include "player/player.h"
 
 namespace canopy::game {
 
 void GameManager::awake() {
-    if (!gm) gm = this;
     // After a death the level restarts at the checkpoint passed last; the
     // hero's placement reads lastCheckPoint at its start-up, so it is set here.
-    if (auto respawn = CheckPointMemory::respawnFor(engine().scenes)) lastCheckPoint = *respawn;
+    if (auto respawn = RunState::of(engine()).checkPoints.respawnFor(engine().scenes)) lastCheckPoint = *respawn;
 }
 
 void GameManager::start() {
@@ -30,7 +29,7 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
-    if (auto* own = gameObject().getComponent<GameManager>()) gm = own;
+    if (auto* own = gameObject().getComponent<GameManager>()) engine().registry.set(own);
 }
 
 void GameManager::SetCoins(int coin) {

@@ -5,16 +5,18 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/registered.h"
 
 namespace canopy::game {
 
 class Player;
 
-class GameManager : public Behaviour {
+// The global game manager is engine.registry.get<GameManager>() (the game's
+// `gm`): the first one created registers, and every frame each game manager
+// makes the one on its own object the registered one.
+class GameManager : public Registered<GameManager, duplicates::Ignore> {
 public:
     Handle<Player> playerScript;
-    static inline Handle<GameManager> gm;
     int coins = 0;
     int collects = 0;
     std::optional<std::string> names;

@@ -5,15 +5,6 @@
 
 namespace canopy::game {
 
-void SoundManager::awake() {
-    if (instance) {
-        // The sound player that registered first stays.
-        scene().destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
 void SoundManager::PlaySound(const std::shared_ptr<const AudioClip>& clip) {
     AudioChannel* channel = fxSource.get();
     if (!channel) return;
@@ -21,8 +12,8 @@ void SoundManager::PlaySound(const std::shared_ptr<const AudioClip>& clip) {
     channel->play();
 }
 
-void SoundManager::play(const std::shared_ptr<const AudioClip>& clip) {
-    if (SoundManager* s = instance.get()) s->PlaySound(clip);
+void SoundManager::play(Engine& engine, const std::shared_ptr<const AudioClip>& clip) {
+    if (SoundManager* s = engine.registry.get<SoundManager>()) s->PlaySound(clip);
 }
 
 CANOPY_REFLECT(SoundManager) {

@@ -4,14 +4,9 @@
 #include "engine/core/scene.h"
 
 namespace canopy::game {
-namespace {
-// A bar that finds another already registered does not register; it is kept
-// through later scene loads when it is a whole object of its own (a bar
-// inside another object goes with that object's scene).
-void keepSurplus(Component& bar) {
+void KeepSurplusBar::surplus(Behaviour& bar, Behaviour&) {
     if (!bar.gameObject().parent()) bar.scene().keepAcrossLoads(bar.gameObject());
 }
-}  // namespace
 
 bool BarDisplay::show(Handle<UIImage>& image, int value) {
     if (value < 0 || value >= static_cast<int>(sprites.size())) return false;
@@ -21,22 +16,12 @@ bool BarDisplay::show(Handle<UIImage>& image, int value) {
     return true;
 }
 
-void HUD::awake() {
-    if (!instance) instance = this;
-    else keepSurplus(*this);
+void HUD::refresh(Engine& engine, int playerHealth) {
+    if (HUD* h = engine.registry.get<HUD>()) h->RefreshLife(playerHealth);
 }
 
-void HUD::refresh(int playerHealth) {
-    if (HUD* h = instance.get()) h->RefreshLife(playerHealth);
-}
-
-void HUDMana::awake() {
-    if (!instance) instance = this;
-    else keepSurplus(*this);
-}
-
-void HUDMana::refresh(int playerMana) {
-    if (HUDMana* h = instance.get()) h->RefreshMana(playerMana);
+void HUDMana::refresh(Engine& engine, int playerMana) {
+    if (HUDMana* h = engine.registry.get<HUDMana>()) h->RefreshMana(playerMana);
 }
 
 void HUDaxe::start() {

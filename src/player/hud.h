@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/registered.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widgets.h"
 
@@ -18,23 +19,28 @@ public:
     bool show(Handle<UIImage>& image, int value);
 };
 
-class HUD : public BarDisplay {
-public:
-    Handle<UIImage> lifeBar;
-    static inline Handle<HUD> instance;
-    void awake() override;
-    void RefreshLife(int playerHealth) { show(lifeBar, playerHealth); }
-    // The single life bar, if there is one.
-    static void refresh(int playerHealth);
+// A bar that finds another registered does not register; it is kept
+// through later scene loads when it is a whole object of its own (a bar
+// inside another object goes with that object's scene).
+struct KeepSurplusBar : DuplicateRule {
+    static void surplus(Behaviour& newcomer, Behaviour& current);
 };
 
-class HUDMana : public BarDisplay {
+// The single life bar of the run: engine.registry.get<HUD>().
+class HUD : public Registered<HUD, KeepSurplusBar, BarDisplay> {
+public:
+    Handle<UIImage> lifeBar;
+    void RefreshLife(int playerHealth) { show(lifeBar, playerHealth); }
+    // Shows `playerHealth` on the single life bar, if there is one.
+    static void refresh(Engine& engine, int playerHealth);
+};
+
+// The single mana bar of the run: engine.registry.get<HUDMana>().
+class HUDMana : public Registered<HUDMana, KeepSurplusBar, BarDisplay> {
 public:
     Handle<UIImage> manaBar;
-    static inline Handle<HUDMana> instance;
-    void awake() override;
     void RefreshMana(int playerMana) { show(manaBar, playerMana); }
-    static void refresh(int playerMana);
+    static void refresh(Engine& engine, int playerMana);
 };
 
 class HUDaxe : public Behaviour {

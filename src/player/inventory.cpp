@@ -7,12 +7,6 @@
 
 namespace canopy::game {
 
-void Inventory::awake() {
-    Inventory* current = inventory.get();
-    if (!current) inventory = this;
-    else if (&current->gameObject() != &gameObject()) scene().destroy(gameObject());
-}
-
 void Inventory::AddKey(const std::shared_ptr<const Key>& key) { keys.push_back(key); }
 
 bool Inventory::CheckKey(const std::shared_ptr<const Key>& key) const {

@@ -3,17 +3,18 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/registered.h"
 #include "player/key.h"
 
 namespace canopy::game {
 
-class Inventory : public Behaviour {
+// The single key ring of the run: engine.registry.get<Inventory>(). A second
+// key ring on another object destroys its own object; it is not kept across
+// scene loads.
+class Inventory : public Registered<Inventory, duplicates::DestroyNewcomerElsewhere> {
 public:
-    static inline Handle<Inventory> inventory;
     std::vector<std::shared_ptr<const Key>> keys;
 
-    void awake() override;
     void AddKey(const std::shared_ptr<const Key>& key);
     bool CheckKey(const std::shared_ptr<const Key>& key) const;
     void RemoveKey(const std::shared_ptr<const Key>& key);

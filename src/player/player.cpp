@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "game/sound_manager.h"
 #include "player/camera.h"
@@ -18,7 +18,7 @@ void Player::start() {
     rb2d = gameObject().getComponent<Rigidbody>();
     anim = gameObject().getComponent<Animator>();
     facingRight = true;
-    const int ground = PhysicsLayers::index("Ground");
+    const int ground = PhysicsWorld::of(engine()).layers().index("Ground");
     groundMask_ = LayerMask::layer(ground);  // no such layer: a probe that finds nothing
     GameObject* view = scene().find("Main Camera");
     cameraScript = view ? view->getComponent<Camera>() : nullptr;
@@ -46,35 +46,35 @@ void Player::update() {
     SetAnimations();
     // 6. Attacks and the joystick.
     if (in.keyDown(Keys::LeftControl) && gameTime() > nextAttack) {
-        SoundManager::play(fxAttack);
+        SoundManager::play(engine(), fxAttack);
         Attack();
     }
     if (in.buttonDown(0) && gameTime() > nextAttack) {
-        SoundManager::play(fxAttack);
+        SoundManager::play(engine(), fxAttack);
         Attack();
     }
     if (in.buttonDown(1)) {
-        SoundManager::play(fxJump);
+        SoundManager::play(engine(), fxJump);
         Jump();
     }
     if (in.buttonDown(2) && gameTime() > nextAttack) {
-        SoundManager::play(fxAttackArrow);
+        SoundManager::play(engine(), fxAttackArrow);
         ArrowAttack();
     }
     if (in.buttonDown(4)) {
-        SoundManager::play(fxAttack);
+        SoundManager::play(engine(), fxAttack);
         speed = -speedX;
     }
     if (in.buttonUp(4)) {
-        SoundManager::play(fxAttack);
+        SoundManager::play(engine(), fxAttack);
         speed = 0;
     }
     if (in.buttonDown(5)) {
-        SoundManager::play(fxAttack);
+        SoundManager::play(engine(), fxAttack);
         speed = speedX;
     }
     if (in.buttonUp(5)) {
-        SoundManager::play(fxAttack);
+        SoundManager::play(engine(), fxAttack);
         speed = 0;
     }
     if (in.keyDown(Keys::Up) && gameTime() > nextFire) {
@@ -104,14 +104,14 @@ void Player::jumpRule() {
     if (grounded) {
         jumping = true;
         doubleJump = true;
-        SoundManager::play(fxJump);
+        SoundManager::play(engine(), fxJump);
     } else if (doubleJump) {
         doubleJump = false;
         if (Rigidbody* body = rb2d.get()) {
             body->setVelocity({body->velocity().x, 0});
             body->addForce({0, static_cast<float>(jumpForce)});
         }
-        SoundManager::play(fxJump);
+        SoundManager::play(engine(), fxJump);
     }
 }
 

@@ -8,7 +8,7 @@ namespace canopy::game {
 
 void Player::Attack() {
     if (!isAlive) return;
-    SoundManager::play(fxAttack);
+    SoundManager::play(engine(), fxAttack);
     if (Animator* a = anim.get()) a->setTrigger("Punch");
     nextAttack = gameTime() + attackRate;
 }
@@ -20,7 +20,7 @@ void Player::AttackDefault() {
 void Player::ArrowAttack() {
     if (!(gameTime() > nextFire)) return;
     mana -= 1;
-    HUDMana::refresh(mana);
+    HUDMana::refresh(engine(), mana);
     if (mana <= 0) {
         // Out of mana: the arrow template goes dark until the next arrow.
         if (GameObject* t = bulletObject.get()) t->setActive(false);
@@ -44,7 +44,7 @@ Routine Player::ArrowTime() {
     spawn->transform.setPosition({x, at.y, at.z});
     GameObject& copy = scene().instantiate(*arrow, spawn->transform.position(), spawn->transform.eulerAngles());
     if (!facingRight) copy.transform.setEulerAngles({0, 180, 0});
-    SoundManager::play(fxAttackArrow);
+    SoundManager::play(engine(), fxAttackArrow);
 }
 
 }  // namespace canopy::game

@@ -1,7 +1,7 @@
 // The hero's life and mana: hits, the flash, death and the reload, potions
 // and upgrades.
 #include "engine/core/engine.h"
-#include "game/checkpoint_memory.h"
+#include "game/run_state.h"
 #include "game/sound_manager.h"
 #include "player/camera.h"
 #include "player/hud.h"
@@ -17,15 +17,15 @@ void Player::damage(bool instantDeath) {
     invunerable = true;
     health = instantDeath ? 0 : health - 1;
     startRoutine(DamageEffect(), "DamageEffect");
-    SoundManager::play(fxHurt);
+    SoundManager::play(engine(), fxHurt);
     if (health < 0) return;  // a hit on a hero already dead: the bar stays as it is
-    HUD::refresh(health);
+    HUD::refresh(engine(), health);
     if (health > 0) return;
     isAlive = false;
     if (Animator* a = anim.get()) a->setTrigger("Death");
     if (Rigidbody* body = rb2d.get()) body->setVelocity({0, 0});
     mana = 1;
-    HUDMana::refresh(1);
+    HUDMana::refresh(engine(), 1);
     invoke("ReloadLevel", 3.0f);
 }
 
@@ -42,27 +42,27 @@ Routine Player::DamageEffect() {
 }
 
 void Player::ReloadLevel() {
-    CheckPointMemory::armRespawn(engine().scenes);
+    RunState::of(engine()).checkPoints.armRespawn(engine().scenes);
     engine().scenes.load(engine().scenes.activeBuildIndex());
 }
 
 void Player::PlayerHP() {
     if (health > 2) return;
     health += 1;
-    HUD::refresh(health);
+    HUD::refresh(engine(), health);
 }
 
 void Player::PlayerMana() {
     mana = 5;
-    HUDMana::refresh(5);
+    HUDMana::refresh(engine(), 5);
 }
 
 void Player::AtualizaLifeUpdate() {
-    if (health >= 4) HUD::refresh(health);
+    if (health >= 4) HUD::refresh(engine(), health);
 }
 
 void Player::AtualizaManaUpdate() {
-    if (mana >= 6) HUDMana::refresh(mana);
+    if (mana >= 6) HUDMana::refresh(engine(), mana);
 }
 
 }  // namespace canopy::game

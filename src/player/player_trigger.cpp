@@ -30,21 +30,21 @@ void PlayerTrigger::onTriggerEnter(const Contact& other) {
         }
     }
     if (other.tag == "Coin") {
-        SoundManager::play(fxCoin);
+        SoundManager::play(engine(), fxCoin);
         if (obj) scene().destroy(*obj);
     }
     if (other.tag == "HP" && hero && hero->health <= 2) {
         hero->PlayerHP();
-        SoundManager::play(fxHP);
+        SoundManager::play(engine(), fxHP);
         if (obj) scene().destroy(*obj);
     }
     if (other.tag == "Collectable") {
-        SoundManager::play(fxCoin);
+        SoundManager::play(engine(), fxCoin);
         if (obj) scene().destroy(*obj);
     }
     if (other.tag == "MP" && hero && hero->mana <= 4) {
         hero->PlayerMana();
-        SoundManager::play(fxMP);
+        SoundManager::play(engine(), fxMP);
         if (obj) scene().destroy(*obj);
     }
 }

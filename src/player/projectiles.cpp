@@ -30,13 +30,13 @@ void ManaArrow::update() {
 
 void ManaArrow::ManaPlayer() {
     mana -= 1;
-    SoundManager::play(fxMana);
-    HUDMana::refresh(mana);
+    SoundManager::play(engine(), fxMana);
+    HUDMana::refresh(engine(), mana);
 }
 
 void ManaArrow::PlayerMana() {
     mana += 1;
-    HUDMana::refresh(mana);
+    HUDMana::refresh(engine(), mana);
 }
 
 CANOPY_REFLECT(Flecha) {

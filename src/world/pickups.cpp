@@ -21,26 +21,16 @@ void Coin::start() { col = gameObject().getComponent<CircleCollider>(); }
 void Coin::onTriggerEnter(const Contact& other) {
     if (!other.gameObject || other.gameObject->tag != "Player") return;
     spawnEffect(scene(), bloodParticle, transform().position());
-    if (GameManager* g = GameManager::gm.get()) g->SetCoins(1);
+    if (GameManager* g = engine().registry.get<GameManager>()) g->SetCoins(1);
     if (CircleCollider* c = col.get()) c->setEnabled(false);
     scene().destroy(gameObject(), 0.5f);
 }
 
 void Collectable::CheckColetavel() {
-    Inventory* ring = Inventory::inventory.get();
+    Inventory* ring = engine().registry.get<Inventory>();
     if (!ring || !ring->CheckKey(key)) return;
     if (GameObject* gate = unlockedBoss.get()) gate->setActive(false);
     ring->RemoveKey(key);
-}
-
-void Apple::awake() {
-    Apple* current = ap.get();
-    if (!current) {
-        ap = this;
-        scene().keepAcrossLoads(gameObject());
-    } else if (&current->gameObject() != &gameObject()) {
-        scene().destroy(gameObject());
-    }
 }
 
 void KeyDrop::start() {
@@ -51,9 +41,9 @@ void KeyDrop::start() {
 void KeyDrop::onTriggerEnter(const Contact& other) {
     if (!other.gameObject || !other.gameObject->getComponent<Player>()) return;
     startRoutine(KeyEffect(), "KeyEffect");
-    SoundManager::play(fxPickKey);
+    SoundManager::play(engine(), fxPickKey);
     if (Animator* a = anim.get()) a->setTrigger("AxeAnim");
-    if (Inventory* ring = Inventory::inventory.get()) ring->AddKey(key);
+    if (Inventory* ring = engine().registry.get<Inventory>()) ring->AddKey(key);
     scene().destroy(gameObject(), 0.5f);
 }
 

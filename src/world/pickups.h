@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/component.h"
+#include "engine/core/registered.h"
 #include "engine/core/routine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -38,12 +39,14 @@ public:
     void UnlockLevel() {}
 };
 
-class Apple : public Behaviour {
-public:
-    static inline Handle<Apple> ap;
-    static inline Handle<Apple> instance;  // not consulted
-    void awake() override;
+// The first apple of the run registers (engine.registry.get<Apple>(), the
+// game's `ap`) and its object lives on through scene loads; a later one on
+// another object destroys its own object.
+struct KeepFirstApple : duplicates::DestroyNewcomerElsewhere {
+    static void registered(Behaviour& apple) { apple.scene().keepAcrossLoads(apple.gameObject()); }
 };
+
+class Apple : public Registered<Apple, KeepFirstApple> {};
 
 class Loot : public Behaviour {};
 

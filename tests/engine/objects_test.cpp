@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/reflection.h"
+#include "engine/core/registered.h"
 #include "support/harness.h"
 
 using namespace canopy;
@@ -14,6 +15,24 @@ struct Linked : Behaviour {
     int counter = 3;
 };
 CANOPY_REFLECT(Linked) { t.field("partner", &Linked::partner).field("counter", &Linked::counter); }
+
+// One class per duplicate rule; each counts its awake and start handlers.
+struct Counted {
+    int awakes = 0, starts = 0;
+};
+struct KeepsFirst : Registered<KeepsFirst, duplicates::Ignore>, Counted {
+    void awake() override { ++awakes; }
+};
+struct OnlyOne : Registered<OnlyOne, duplicates::DestroyNewcomer>, Counted {
+    void awake() override { ++awakes; }
+};
+struct OnePerObject : Registered<OnePerObject, duplicates::DestroyNewcomerElsewhere> {};
+struct AtStart : DuplicateRule {
+    static constexpr RegisterAt at = RegisterAt::start;
+};
+struct LateOne : Registered<LateOne, AtStart>, Counted {
+    void start() override { ++starts; }
+};
 
 void expectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
@@ -128,6 +147,57 @@ TEST(Lookups, HandlesEmptyWhenTargetOrItsParentIsDestroyed) {
     EXPECT_FALSE(c);
     EXPECT_FALSE(comp);
     EXPECT_EQ(w.scene().objects().size(), 0u);
+}
+
+TEST(Registry, EachRuleDecidesWhatASecondInstanceDoes) {
+    World w;
+    auto& first = w.add<KeepsFirst>("First");
+    auto& second = w.add<KeepsFirst>("Second");
+    EXPECT_EQ(w.engine.registry.get<KeepsFirst>(), &first);
+    EXPECT_EQ(second.awakes, 1) << "the class's own awake still runs";
+    w.engine.registry.set(&second);
+    EXPECT_EQ(w.engine.registry.get<KeepsFirst>(), &second) << "a rule may move the entry";
+
+    auto& only = w.add<OnlyOne>("Only");
+    Handle<GameObject> surplus(&w.create("Surplus"));
+    surplus->addComponent<OnlyOne>();
+    w.step();
+    EXPECT_FALSE(surplus) << "the newcomer destroyed its own object";
+    EXPECT_EQ(w.engine.registry.get<OnlyOne>(), &only);
+
+    auto& ring = w.create("Ring");
+    auto& ringFirst = ring.addComponent<OnePerObject>();
+    ring.addComponent<OnePerObject>();
+    Handle<GameObject> other(&w.create("Other ring"));
+    other->addComponent<OnePerObject>();
+    w.step();
+    EXPECT_TRUE(ring.alive()) << "a second one on the registered object is left alone";
+    EXPECT_FALSE(other);
+    EXPECT_EQ(w.engine.registry.get<OnePerObject>(), &ringFirst);
+
+    // Registered at start: nothing at creation.
+    auto& late = w.add<LateOne>("Late");
+    EXPECT_EQ(w.engine.registry.get<LateOne>(), nullptr);
+    w.step();
+    EXPECT_EQ(w.engine.registry.get<LateOne>(), &late);
+    EXPECT_EQ(late.starts, 1);
+}
+
+TEST(Registry, ADestroyedInstanceCountsAsAbsentAndEnginesDoNotShare) {
+    World a, b;
+    auto& gone = a.add<OnlyOne>("Gone");
+    EXPECT_EQ(b.engine.registry.get<OnlyOne>(), nullptr) << "another engine has its own registry";
+    a.scene().destroy(gone.gameObject());
+    a.step();
+    EXPECT_EQ(a.engine.registry.get<OnlyOne>(), nullptr);
+    auto& next = a.add<OnlyOne>("Next");
+    a.step();
+    EXPECT_TRUE(next.gameObject().alive());
+    EXPECT_EQ(a.engine.registry.get<OnlyOne>(), &next);
+    // Run state too is the engine's: made on first use, kept until the engine goes.
+    a.engine.run.get<Counted>().awakes = 7;
+    EXPECT_EQ(a.engine.run.get<Counted>().awakes, 7);
+    EXPECT_EQ(b.engine.run.get<Counted>().awakes, 0);
 }
 
 TEST(Lookups, ObjectsKeptAcrossLoadsSurviveAClear) {

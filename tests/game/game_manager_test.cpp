@@ -44,7 +44,7 @@ struct ManagerWorld {
         world = std::make_unique<HeroWorld>(o, c);
         world->step();
     }
-    GameManager& gm() { return *GameManager::gm; }
+    GameManager& gm() { return *world->engine.registry.get<GameManager>(); }
     std::string coinText() { return world->scene().find("CoinText")->getComponent<UIText>()->text; }
 };
 

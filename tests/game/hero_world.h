@@ -10,6 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/scene/scene_list.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/widgets.h"
@@ -26,6 +27,15 @@
 
 namespace canopy::game::test {
 
+// Names the physics layers as the game does: from the real scene list.
+inline void nameGameLayers(Engine& engine) {
+    const AssetCache real(std::filesystem::path(CANOPY_SOURCE_DIR) / "assets");
+    scene::Report report;
+    const auto list = scene::SceneList::read(real, report);
+    if (!list) throw std::runtime_error("the game's scene list does not read: " + report.summary());
+    PhysicsWorld::of(engine).layers().setNames(list->layers);
+}
+
 class HeroWorld : public canopy::test::World {
 public:
     struct Options {
@@ -37,6 +47,7 @@ public:
     };
 
     explicit HeroWorld(Options options, EngineConfig config = {}) : World(std::move(config)), options_(options) {
+        nameGameLayers(engine);
         engine.addSubsystem<Audio>(engine);
         engine.addSubsystem<Animation>();
         engine.scenes.setSceneList({"HeroTest"});
@@ -54,7 +65,7 @@ public:
     // A static box on the "Ground" layer; its top edge at `top`.
     GameObject& addGround(float left, float right, float top, const std::string& name = "Ground") {
         auto& g = scene().createObject(name);
-        g.layer = PhysicsLayers::Ground;
+        g.layer = PhysicsWorld::of(engine).layers().index("Ground");
         g.tag = "Ground";
         g.transform.setPosition({(left + right) / 2, top - 0.5f, 0});
         g.addComponent<BoxCollider>().size = {right - left, 1};

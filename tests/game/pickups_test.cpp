@@ -23,7 +23,7 @@ TEST(Pickups, ACoinCountsOnceAndGoes) {
     coin.addComponent<Coin>();
     Handle<GameObject> h(&coin);
     w.step(3);
-    EXPECT_EQ(GameManager::gm->coins, 1);
+    EXPECT_EQ(w.engine.registry.get<GameManager>()->coins, 1);
     EXPECT_FALSE(h) << "the hero's trigger removes the coin at once";
     EXPECT_EQ(w.scene().find("CoinText")->getComponent<UIText>()->text, "1");
 }
@@ -95,8 +95,8 @@ TEST(SoundManager, TheFirstRegisteredStaysAndEachPlayCutsTheLast) {
     w.step();
     EXPECT_FALSE(h) << "the one created second destroys its own object";
     auto jump = w.clip("jump");
-    SoundManager::play(jump);
-    SoundManager::play(jump);
+    SoundManager::play(w.engine, jump);
+    SoundManager::play(w.engine, jump);
     auto* audio = w.engine.subsystem<Audio>();
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->plays().size(), 2u);
@@ -106,8 +106,25 @@ TEST(SoundManager, TheFirstRegisteredStaysAndEachPlayCutsTheLast) {
 
 TEST(SoundManager, NoSoundPlayerIsSilentNotAFailure) {
     canopy::test::World w;
-    SoundManager::play(nullptr);
-    SUCCEED();
+    auto& audio = w.engine.addSubsystem<Audio>(w.engine);
+    auto clip = w.engine.assets.put<AudioClip>("sounds/jump.wav", std::make_shared<AudioClip>());
+    w.create("Radio").addComponent<AudioChannel>();  // a channel, but no sound player
+    SoundManager::play(w.engine, clip);
+    auto& mute = w.create("Mute sound player");
+    mute.addComponent<SoundManager>();  // registered, without a channel
+    w.step();
+    SoundManager::play(w.engine, clip);
+    EXPECT_TRUE(audio.plays().empty());
+    // A destroyed sound player counts as absent: the next one registers.
+    w.scene().destroy(mute);
+    w.step();
+    auto& next = w.create("SoundManager");
+    auto& fx = next.addComponent<AudioChannel>();
+    next.addComponent<SoundManager>().fxSource = &fx;
+    w.step();
+    SoundManager::play(w.engine, clip);
+    ASSERT_EQ(audio.plays().size(), 1u);
+    EXPECT_EQ(audio.plays()[0].object, "SoundManager");
 }
 
 TEST(Pickups, OneAppleLivesOnFromTheFirstSceneThatHasOne) {
@@ -118,11 +135,11 @@ TEST(Pickups, OneAppleLivesOnFromTheFirstSceneThatHasOne) {
             e.scene.createObject("Apple").addComponent<Apple>();
         });
     w.engine.scenes.loadNow(w.engine, "A");
-    Apple* first = Apple::ap.get();
+    Apple* first = w.engine.registry.get<Apple>();
     ASSERT_NE(first, nullptr);
     w.engine.scenes.load("B");
     w.step(2);
-    EXPECT_EQ(Apple::ap.get(), first) << "the first apple survives the load";
+    EXPECT_EQ(w.engine.registry.get<Apple>(), first) << "the first apple survives the load";
     int apples = 0;
     for (auto& o : w.scene().objects()) apples += o->alive() && o->name == "Apple";
     EXPECT_EQ(apples, 1) << "the new scene's apple destroyed itself";

@@ -129,8 +129,10 @@ TEST(PlayerHealth, DeathStopsTheHeroAndReloadsTheLevelThreeSecondsLater) {
     auto& p = w.player();
     EXPECT_FALSE(p.isAlive);
     EXPECT_EQ(p.mana, 1);
-    EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[1]);
-    EXPECT_EQ(HUD::instance->lifeBar->sprite, HUD::instance->sprites[0]);
+    auto& life = *w.engine.registry.get<HUD>();
+    auto& manaBar = *w.engine.registry.get<HUDMana>();
+    EXPECT_EQ(manaBar.manaBar->sprite, manaBar.sprites[1]);
+    EXPECT_EQ(life.lifeBar->sprite, life.sprites[0]);
     EXPECT_EQ(w.body().velocity(), (Vec2{0, 0}));
     w.press(KeyCode::Right);
     w.step(10);
@@ -177,11 +179,14 @@ TEST(PlayerHealth, StandingOnSpikesHurtsAgainWhenTheFlashEnds) {
 TEST(PlayerHealth, UpgradedValuesReplaceTheScenesBarsAtStart) {
     HeroWorld normal;
     normal.step();
-    EXPECT_EQ(HUD::instance->lifeBar->sprite, nullptr) << "3 and 5 leave the scene's own bars";
+    EXPECT_EQ(normal.engine.registry.get<HUD>()->lifeBar->sprite, nullptr) << "3 and 5 leave the scene's own bars";
     HeroWorld upgraded({.health = 5, .mana = 7});
     upgraded.step();
-    EXPECT_EQ(HUD::instance->lifeBar->sprite, HUD::instance->sprites[5]);
-    EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[7]);
+    auto& life = *upgraded.engine.registry.get<HUD>();
+    auto& mana = *upgraded.engine.registry.get<HUDMana>();
+    EXPECT_EQ(life.lifeBar->sprite, life.sprites[5]);
+    EXPECT_EQ(mana.manaBar->sprite, mana.sprites[7]);
+    EXPECT_EQ(normal.engine.registry.get<HUD>()->lifeBar->sprite, nullptr) << "the first world's bar is its own";
 }
 
 TEST(PlayerAttacks, AManaCounterCountsDownOnEverySpaceBarPressOnItsOwn) {
@@ -192,7 +197,8 @@ TEST(PlayerAttacks, AManaCounterCountsDownOnEverySpaceBarPressOnItsOwn) {
     w.tap(KeyCode::Space);
     w.step();
     EXPECT_EQ(counter.mana, 2);
-    EXPECT_EQ(HUDMana::instance->manaBar->sprite, HUDMana::instance->sprites[2]) << "the mana bar shows the counter";
+    auto& bar = *w.engine.registry.get<HUDMana>();
+    EXPECT_EQ(bar.manaBar->sprite, bar.sprites[2]) << "the mana bar shows the counter";
     EXPECT_EQ(w.player().mana, 5) << "the hero's own mana is not touched";
     counter.PlayerMana();
     EXPECT_EQ(counter.mana, 3);

@@ -66,6 +66,10 @@ private:
     bool live_ = false;
 };
 
+// When a behaviour of a class with one instance for the run registers
+// itself (engine/core/registered.h).
+enum class RegisterAt { creation, start };
+
 class Behaviour : public Component {
 public:
     Behaviour() = default;
@@ -105,6 +109,9 @@ public:
 private:
     friend class Scene;
     void onEnabledChanged(bool enabled) override;
+    // Registration in the engine's registry, just before awake (creation)
+    // and start; only Registered classes take part.
+    virtual void enroll(RegisterAt) {}
     bool awoken_ = false;
     bool started_ = false;
 };

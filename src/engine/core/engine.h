@@ -23,6 +23,8 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/subsystem.h"
@@ -57,6 +59,10 @@ public:
     Scene scene{this};
     // Templates that are spawned from; kept for the whole run, never simulated.
     Scene templates{this, false};
+    // The run's single instances (engine/core/registered.h) and what else
+    // lives for the whole run across scene loads.
+    Registry registry;
+    RunStore run;
 
     template <class T, class... Args>
     T& addSubsystem(Args&&... args) {

@@ -36,6 +36,9 @@ public:
     // child path in a prefab...), or nullptr when it names nothing.
     virtual GameObject* resolveObject(const Json& ref) = 0;
     virtual AssetCache& assets() = 0;
+    // The engine the values are for (layer names are looked up in its
+    // physics world), or nullptr where there is none.
+    virtual Engine* engine() { return nullptr; }
 };
 
 // Maps objects of a template's hierarchy to their copies when it is spawned.

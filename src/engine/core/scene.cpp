@@ -107,7 +107,10 @@ void Scene::registerBehaviour(Behaviour& b) {
 void Scene::behaviourActivated(Behaviour& b) {
     if (!b.awoken_) {
         b.awoken_ = true;
-        guarded(b, "awake", [&] { b.awake(); });
+        guarded(b, "awake", [&] {
+            b.enroll(RegisterAt::creation);
+            b.awake();
+        });
     }
     if (!b.isActiveAndEnabled()) return;  // awake may switch things off
     guarded(b, "onEnable", [&] { b.onEnable(); });
@@ -337,7 +340,10 @@ void Scene::runPendingStarts() {
             // One that is not active and enabled now is queued again when it becomes so.
             if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
-            guarded(*b, "start", [&] { b->start(); });
+            guarded(*b, "start", [&] {
+                b->enroll(RegisterAt::start);
+                b->start();
+            });
         }
     }
 }

@@ -101,7 +101,7 @@ void Collider::bind() {
     failed_ = false;
     layer_ = gameObject().layer;
     parent_ = transform().parent();
-    if (!PhysicsLayers::exists(layer_)) {
+    if (!world_->layers().exists(layer_)) {
         logError(std::string(kindName()) + " on \"" + gameObject().name + "\": the object is on layer " +
                  std::to_string(layer_) + ", which does not exist; the collider stays off");
         built_ = {offset, isTrigger, friction, bounciness};

@@ -1,52 +1,59 @@
 #include "engine/physics/layers.h"
 
-#include <array>
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 
 namespace canopy {
 
-namespace {
-std::array<std::string, PhysicsLayers::kCount>& table() {
-    static std::array<std::string, PhysicsLayers::kCount> names = [] {
-        std::array<std::string, PhysicsLayers::kCount> n;
-        n[PhysicsLayers::Default] = "Default";
-        n[PhysicsLayers::Ground] = "Ground";
-        n[PhysicsLayers::Player] = "Player";
-        n[PhysicsLayers::Enemy] = "Enemy";
-        n[PhysicsLayers::Attack] = "Attack";
-        n[PhysicsLayers::Pickup] = "Pickup";
-        n[PhysicsLayers::Projectile] = "Projectile";
-        n[PhysicsLayers::Trigger] = "Trigger";
-        return n;
-    }();
-    return names;
-}
-}  // namespace
+LayerTable::LayerTable() { names_[Default] = "Default"; }
 
-int PhysicsLayers::index(std::string_view name) {
+int LayerTable::index(std::string_view name) const {
     if (name.empty()) return -1;
-    const auto& t = table();
     for (int i = 0; i < kCount; ++i)
-        if (t[static_cast<size_t>(i)] == name) return i;
+        if (names_[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
-std::string_view PhysicsLayers::name(int layer) {
+std::string_view LayerTable::name(int layer) const {
     if (layer < 0 || layer >= kCount) return {};
-    return table()[static_cast<size_t>(layer)];
+    return names_[static_cast<size_t>(layer)];
 }
 
-bool PhysicsLayers::define(int layer, std::string name) {
-    if (layer < 0 || layer >= kCount || name.empty()) return false;
+bool LayerTable::define(int layer, std::string name) {
+    if (layer <= Default || layer >= kCount || name.empty()) return false;
     const int existing = index(name);
     if (existing >= 0 && existing != layer) return false;
-    table()[static_cast<size_t>(layer)] = std::move(name);
+    names_[static_cast<size_t>(layer)] = std::move(name);
     return true;
 }
 
-LayerMask LayerMask::named(std::initializer_list<std::string_view> names) {
+std::vector<std::string> LayerTable::setNames(std::vector<std::string> n) {
+    std::vector<std::string> problems;
+    if (n.empty() || n.front() != "Default") n.insert(n.begin(), "Default");
+    for (int i = 1; i < kCount; ++i) names_[static_cast<size_t>(i)].clear();
+    for (std::size_t i = 1; i < n.size(); ++i) {
+        if (i >= static_cast<std::size_t>(kCount)) {
+            problems.push_back("the physics layer \"" + n[i] + "\" is past the last of " + std::to_string(kCount) +
+                               " layers");
+        } else if (!define(static_cast<int>(i), n[i])) {
+            problems.push_back("the physics layer \"" + n[i] + "\" cannot be layer " + std::to_string(i) +
+                               " (its name is used by another layer)");
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> LayerTable::names() const {
+    std::vector<std::string> out;
+    for (const std::string& n : names_)
+        if (!n.empty()) out.push_back(n);
+    return out;
+}
+
+LayerMask LayerTable::mask(std::initializer_list<std::string_view> names) const {
     LayerMask m;
     for (std::string_view n : names) {
-        const int i = PhysicsLayers::index(n);
+        const int i = index(n);
         if (i < 0) throw FieldError("there is no physics layer named \"" + std::string(n) + "\"");
         m.bits |= 1u << i;
     }
@@ -55,11 +62,13 @@ LayerMask LayerMask::named(std::initializer_list<std::string_view> names) {
 
 Json FieldTraits<LayerMask>::toJson(LayerMask m) { return m.bits; }
 
-void FieldTraits<LayerMask>::fromJson(LayerMask& m, const Json& j, FieldContext&) {
-    auto bit = [](const Json& name) -> std::uint32_t {
+void FieldTraits<LayerMask>::fromJson(LayerMask& m, const Json& j, FieldContext& ctx) {
+    auto bit = [&ctx](const Json& name) -> std::uint32_t {
         if (!name.is_string()) detail::fieldTypeError("a layer name", name);
         const std::string n = name.get<std::string>();
-        const int i = PhysicsLayers::index(n);
+        Engine* engine = ctx.engine();
+        if (!engine) throw FieldError("the physics layer \"" + n + "\" cannot be named here (no engine to look it up in)");
+        const int i = PhysicsWorld::of(*engine).layers().index(n);
         if (i < 0) throw FieldError("there is no physics layer named \"" + n + "\"");
         return 1u << i;
     };

@@ -100,7 +100,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::uint64_t nextSerial = 1;
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> colliders;
-    std::uint32_t matrix[PhysicsLayers::kCount];
+    std::uint32_t matrix[LayerTable::kCount];
     std::map<PairKey, ContactPair> pairs;
     std::vector<ContactEvent> pending;  // exits of colliders switched off
 

@@ -31,7 +31,7 @@ std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 
 bool PhysicsWorld::setLayerCollision(std::string_view a, std::string_view b, bool collide) {
-    const int ia = PhysicsLayers::index(a), ib = PhysicsLayers::index(b);
+    const int ia = layers_.index(a), ib = layers_.index(b);
     if (ia < 0 || ib < 0) {
         logError("physics layer collision: there is no layer named \"" + std::string(ia < 0 ? a : b) + "\"");
         return false;
@@ -41,7 +41,7 @@ bool PhysicsWorld::setLayerCollision(std::string_view a, std::string_view b, boo
 }
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
-    if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount) return;
+    if (a < 0 || b < 0 || a >= LayerTable::kCount || b >= LayerTable::kCount) return;
     auto set = [&](int x, int y) {
         if (collide) impl_->matrix[x] |= 1u << y;
         else impl_->matrix[x] &= ~(1u << y);
@@ -55,7 +55,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
-    if (a < 0 || b < 0 || a >= PhysicsLayers::kCount || b >= PhysicsLayers::kCount) return false;
+    if (a < 0 || b < 0 || a >= LayerTable::kCount || b >= LayerTable::kCount) return false;
     return (impl_->matrix[a] >> b) & 1u;
 }
 

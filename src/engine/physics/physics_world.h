@@ -40,6 +40,10 @@ public:
     // The engine's world, added on first use.
     static PhysicsWorld& of(Engine& engine);
 
+    // The names of the physics layers, filled from the scene list.
+    LayerTable& layers() { return layers_; }
+    const LayerTable& layers() const { return layers_; }
+
     Vec2 gravity() const;
     void setGravity(Vec2 g);
     int velocityIterations = 8;
@@ -82,6 +86,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    LayerTable layers_;
 };
 
 }  // namespace canopy

@@ -50,7 +50,7 @@ void Rigidbody::create() {
     if (body_) return;
     world_ = &PhysicsWorld::of(engine());
     auto& impl = world_->impl();
-    if (!PhysicsLayers::exists(gameObject().layer))
+    if (!world_->layers().exists(gameObject().layer))
         logError("Rigidbody on \"" + gameObject().name + "\": the object is on layer " +
                  std::to_string(gameObject().layer) + ", which does not exist; its colliders stay off");
     Pose pose = poseOf(transform());

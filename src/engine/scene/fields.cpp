@@ -1,6 +1,8 @@
 #include "engine/scene/fields.h"
 
 #include "engine/scene/files.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/prefab.h"
 
 namespace canopy::scene {
@@ -59,7 +61,7 @@ bool setLayer(GameObject& object, const Json& value) {
         return true;
     }
     if (!value.is_string()) return false;
-    const int l = layerFromName(value.get<std::string>());
+    const int l = PhysicsWorld::of(object.scene().engine()).layers().index(value.get<std::string>());
     if (l < 0) return false;
     object.layer = l;
     return true;

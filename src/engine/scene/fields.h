@@ -41,6 +41,7 @@ public:
     DataContext(Engine& engine, PrefabLibrary& prefabs, Report& report) : engine_(engine), prefabs_(prefabs), report_(report) {}
     GameObject* resolveObject(const Json& ref) override;
     AssetCache& assets() override { return engine_.assets; }
+    Engine* engine() override { return &engine_; }
 
     GameObject* base = nullptr;                 // the root of relative paths
     std::function<GameObject*(int)> objectById;  // Tiled object ids; empty in prefabs

@@ -4,7 +4,6 @@
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
-#include "engine/physics/layers.h"
 #include "engine/platform/atomic_file.h"
 
 namespace canopy::scene {
@@ -41,24 +40,6 @@ std::optional<Json> readJson(const AssetCache& assets, const std::string& file, 
     if (!j) report.add(FindingKind::BadFile, file, "", "", error);
     return j;
 }
-
-// The physics module owns the layer table; the scene list only names them.
-void setLayerNames(std::vector<std::string> n) {
-    if (n.empty() || n.front() != "Default") n.insert(n.begin(), "Default");
-    for (std::size_t i = 0; i < n.size() && i < static_cast<std::size_t>(PhysicsLayers::kCount); ++i)
-        if (PhysicsLayers::name(static_cast<int>(i)) != n[i] && !PhysicsLayers::define(static_cast<int>(i), n[i]))
-            logError("scene list: the physics layer \"" + n[i] + "\" cannot be layer " + std::to_string(i) +
-                     " (its name is used by another layer)");
-}
-
-std::vector<std::string> layerNames() {
-    std::vector<std::string> out;
-    for (int i = 0; i < PhysicsLayers::kCount; ++i)
-        if (PhysicsLayers::exists(i)) out.emplace_back(PhysicsLayers::name(i));
-    return out;
-}
-
-int layerFromName(std::string_view name) { return PhysicsLayers::index(name); }
 
 std::string shortText(const Json& value) {
     std::string s = value.dump(-1, ' ', true, Json::error_handler_t::replace);

@@ -25,12 +25,6 @@ std::string folderOf(std::string_view path);
 // oversized or malformed file gives a BadFile finding and nothing.
 std::optional<Json> readJson(const AssetCache& assets, const std::string& file, Report& report);
 
-// Physics layers by name: a scene or prefab names an object's layer, the
-// object keeps its number. The scene list file names layers in order
-// ("Default" is 0) in the physics module's table.
-void setLayerNames(std::vector<std::string> names);
-std::vector<std::string> layerNames();
-int layerFromName(std::string_view name);  // -1 when unknown
 
 // A short, printable rendering of a JSON value for messages.
 std::string shortText(const Json& value);

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/files.h"
 
 namespace canopy::scene {
@@ -21,7 +22,9 @@ bool SceneFiles::install() {
     for (auto& f : report.findings()) logError(f.text());
     if (!list) return false;
     list_ = std::move(*list);
-    if (!list_.layers.empty()) setLayerNames(list_.layers);
+    // The physics world's layer table is named by the scene list only.
+    for (const std::string& problem : PhysicsWorld::of(engine_).layers().setNames(list_.layers))
+        logError(std::string(SceneList::kFile) + ": " + problem);
     // Scenes made in code keep their place after the listed ones.
     std::vector<std::string> names = list_.names();
     for (const std::string& existing : engine_.scenes.sceneList())

@@ -180,10 +180,11 @@ TEST(Contacts, OrderOfReportsRepeatsFromRunToRun) {
 
 TEST(Contacts, LayerMatrixKeepsLayersApart) {
     World w;
+    testLayers(w);
     physics(w).setLayerCollision("Enemy", "Ground", false);
     tileGround(w, {-5, 0}, {std::string(10, '#')});
     GameObject& ghost = box(w, "Ghost", {0, 1});
-    ghost.layer = PhysicsLayers::Enemy;
+    ghost.layer = layerOf(w, "Enemy");
     GameObject& crate = box(w, "Crate", {2, 1});
     w.stepSeconds(1);
     EXPECT_LT(ghost.transform.position().y, -1.0f);

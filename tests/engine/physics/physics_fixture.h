@@ -15,6 +15,15 @@
 
 namespace canopy::test {
 
+// The layers the physics tests use, named in a world's table the first time
+// it is asked (a game names its layers in its scene list).
+inline LayerTable& testLayers(World& w) {
+    LayerTable& t = PhysicsWorld::of(w.engine).layers();
+    if (t.index("Ground") < 0) t.setNames({"Default", "Ground", "Player", "Enemy"});
+    return t;
+}
+inline int layerOf(World& w, std::string_view name) { return testLayers(w).index(name); }
+
 // Local tile 0 is solid, 1 is a one-way floor, 2 is decoration.
 inline std::shared_ptr<const Tileset> groundTiles() {
     auto ts = std::make_shared<Tileset>();
@@ -31,7 +40,7 @@ inline std::shared_ptr<const Tileset> groundTiles() {
 inline GameObject& tileGround(World& w, Vec2 topLeft, const std::vector<std::string>& rows,
                               std::string name = "Ground") {
     GameObject& o = w.create(std::move(name));
-    o.layer = PhysicsLayers::Ground;
+    o.layer = layerOf(w, "Ground");
     o.transform.setPosition({topLeft, 0});
     auto& map = o.addComponent<Tilemap>();
     map.height = static_cast<int>(rows.size());

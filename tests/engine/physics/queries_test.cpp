@@ -20,8 +20,8 @@ struct QueryScene {
     Collider* enemyC = enemy.getComponent<Collider>();
     Collider* wallC = wall.getComponent<Collider>();
     QueryScene() {
-        enemy.layer = PhysicsLayers::Enemy;
-        wall.layer = PhysicsLayers::Ground;
+        enemy.layer = layerOf(w, "Enemy");
+        wall.layer = layerOf(w, "Ground");
         w.step();
     }
 };
@@ -31,7 +31,7 @@ struct QueryScene {
 TEST(Queries, EachQueryHonoursItsMask) {
     QueryScene s;
     auto& p = physics(s.w);
-    const LayerMask ground = LayerMask::named({"Ground"}), enemy = LayerMask::named({"Enemy"});
+    const LayerMask ground = testLayers(s.w).mask({"Ground"}), enemy = testLayers(s.w).mask({"Enemy"});
     const LayerMask none, both = ground | enemy;
     // The hero's ground probe: a flat rectangle just under the feet.
     EXPECT_EQ(p.overlapArea({-0.3f, 0.05f}, {0.3f, -0.1f}, ground), s.groundC);
@@ -67,7 +67,7 @@ TEST(Queries, EachQueryHonoursItsMask) {
 TEST(Queries, ProbesBuriedInTileGroundFindIt) {
     QueryScene s;
     auto& p = physics(s.w);
-    const LayerMask ground = LayerMask::named({"Ground"});
+    const LayerMask ground = testLayers(s.w).mask({"Ground"});
     EXPECT_EQ(p.overlapArea({-0.3f, -1.2f}, {0.3f, -1.4f}, ground), s.groundC);
     EXPECT_EQ(p.overlapCircle({2, -1.5f}, 0.2f, ground), s.groundC);
     EXPECT_EQ(p.overlapPoint({-9.5f, -2.5f}, ground), s.groundC);
@@ -116,18 +116,49 @@ TEST(Queries, ShapesFollowTurnsMirrorsAndScales) {
 }
 
 TEST(Queries, LayerMasksReadFromData) {
+    World w;
     struct NoRefs : FieldContext {
+        Engine* e = nullptr;
         GameObject* resolveObject(const Json&) override { return nullptr; }
         AssetCache& assets() override { throw std::logic_error("no assets"); }
+        Engine* engine() override { return e; }
     } ctx;
+    ctx.e = &w.engine;
+    const LayerTable& layers = testLayers(w);
     LayerMask m;
     FieldTraits<LayerMask>::fromJson(m, Json::array({"Ground", "Enemy"}), ctx);
-    EXPECT_EQ(m, LayerMask::named({"Ground", "Enemy"}));
+    EXPECT_EQ(m, layers.mask({"Ground", "Enemy"}));
     FieldTraits<LayerMask>::fromJson(m, Json("Player"), ctx);
-    EXPECT_EQ(m, LayerMask::layer(PhysicsLayers::Player));
+    EXPECT_EQ(m, LayerMask::layer(layers.index("Player")));
     FieldTraits<LayerMask>::fromJson(m, Json(6), ctx);
     EXPECT_EQ(m.bits, 6u);
     EXPECT_THROW(FieldTraits<LayerMask>::fromJson(m, Json("Lava"), ctx), FieldError);
+    // Without an engine a name cannot be looked up; a number still can.
+    ctx.e = nullptr;
+    EXPECT_THROW(FieldTraits<LayerMask>::fromJson(m, Json("Ground"), ctx), FieldError);
+    FieldTraits<LayerMask>::fromJson(m, Json(2), ctx);
+    EXPECT_EQ(m.bits, 2u);
+}
+
+TEST(Queries, EachEngineNamesItsOwnLayers) {
+    World a, b;
+    LayerTable& ours = PhysicsWorld::of(a.engine).layers();
+    EXPECT_EQ(ours.names(), std::vector<std::string>{"Default"}) << "only the engine's own layer before the scene list";
+    EXPECT_TRUE(ours.setNames({"Ground", "Lava"}).empty());
+    EXPECT_EQ(ours.index("Lava"), 2);
+    EXPECT_EQ(ours.index("Default"), 0) << "\"Default\" is put first";
+    EXPECT_EQ(PhysicsWorld::of(b.engine).layers().index("Lava"), -1) << "another engine's table is its own";
+    // Naming again replaces the table; a name used twice is refused and reported.
+    const auto problems = ours.setNames({"Default", "Water", "Water"});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"Water\" cannot be layer 2"), std::string::npos) << problems[0];
+    EXPECT_EQ(ours.index("Lava"), -1);
+    EXPECT_FALSE(ours.exists(2));
+    EXPECT_FALSE(ours.define(0, "Floor")) << "layer 0 stays \"Default\"";
+    std::vector<std::string> many;
+    for (int i = 0; i < 33; ++i) many.push_back("L" + std::to_string(i));
+    EXPECT_EQ(ours.setNames(many).size(), 2u) << "the 33rd name and the one pushed past the 32nd by \"Default\"";
+    EXPECT_THROW((void)ours.mask({"Nowhere"}), FieldError);
 }
 
 TEST(Tiles, SolidRegionsBecomeOneOutlineEach) {

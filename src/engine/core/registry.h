@@ -1,0 +1,36 @@
+#pragma once
+// The run's single instances: at most one registered behaviour per class
+// (the game's manager, its sound player, its bars...). The engine owns the
+// registry, so two engines in one process never see each other's, and a
+// registered behaviour that is destroyed counts as absent.
+//
+// A class takes part with one line, by deriving from Registered (see
+// engine/core/registered.h); others look it up with engine.registry.get<T>().
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/component.h"
+
+namespace canopy {
+
+class Registry {
+public:
+    // The registered T, or nullptr when none is (or it was destroyed).
+    template <class T>
+    T* get() const {
+        auto it = entries_.find(std::type_index(typeid(T)));
+        if (it == entries_.end()) return nullptr;
+        return static_cast<T*>(it->second.get());
+    }
+    // Makes `instance` the registered T (nullptr empties the entry); for
+    // rules that move the entry after registration.
+    template <class T>
+    void set(T* instance) {
+        entries_[std::type_index(typeid(T))] = Handle<Component>(static_cast<Component*>(instance));
+    }
+
+private:
+    std::unordered_map<std::type_index, Handle<Component>> entries_;
+};
+
+}  // namespace canopy
