@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "engine/core/engine.h"
@@ -57,6 +60,11 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     Renderer* renderer = engine.subsystem<Renderer>();
     renderer->attach(sdlRenderer);
 
+    std::ofstream frameTimes;
+    if (!options.frameTimesFile.empty()) {
+        frameTimes.open(options.frameTimesFile, std::ios::binary | std::ios::trunc);
+        if (!frameTimes) std::cerr << "canopy: cannot write the frame times file " << options.frameTimesFile << "\n";
+    }
     SdlInput input;
     SdlPointer pointer;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -83,6 +91,12 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
         engine.frame(dt);
         ++frameIndex;
         SDL_RenderPresent(sdlRenderer);
+        if (frameTimes) {
+            const auto shown = std::chrono::system_clock::now().time_since_epoch();
+            char line[32];
+            std::snprintf(line, sizeof line, "%.3f\n", std::chrono::duration<double, std::milli>(shown).count());
+            frameTimes << line;
+        }
         if (!vsync) {
             const double frameSeconds = 1.0 / refreshRate(window);
             const double spent = (SDL_GetPerformanceCounter() - now) / frequency;

@@ -39,6 +39,7 @@ const char* usageText() {
            "  --trace FILE            write one JSON line per frame\n"
            "  --watch NAME            show object NAME's position in the trace (repeatable)\n"
            "  --screenshot FRAME FILE draw frame FRAME offscreen to the PNG file FILE\n"
+           "  --frame-times FILE      in a window: write when each frame was shown (ms since 1970)\n"
            "  --check                 check every scene and prefab, report problems, exit 1 on any\n"
            "  --help                  show this text\n";
 }
@@ -69,6 +70,7 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--dump") o.dumpFile = value();
         else if (a == "--trace") o.traceFile = value();
         else if (a == "--watch") o.watch.push_back(value());
+        else if (a == "--frame-times") o.frameTimesFile = value();
         else if (a == "--screenshot") {
             o.screenshotFrame = parseNumber<std::uint64_t>(a, value());
             o.screenshotFile = value();
@@ -77,6 +79,7 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
     if (!o.headless && (o.frames || o.seconds || !o.dumpFile.empty() || !o.traceFile.empty() || o.screenshotFrame))
         throw UsageError("--frames, --seconds, --dump, --trace and --screenshot need --headless");
+    if (o.headless && !o.frameTimesFile.empty()) throw UsageError("--frame-times measures a window; it does not go with --headless");
     return o;
 }
 

@@ -25,6 +25,7 @@ struct RunOptions {
     std::optional<std::uint64_t> screenshotFrame;
     std::string screenshotFile;
     std::string assetsDir;          // empty: the assets folder found beside the game
+    std::string frameTimesFile;     // in a window: when each frame was shown, one line a frame
 
     // Frames a headless run lasts: --frames, else --seconds at --fps, else one.
     std::uint64_t frameCount() const;
