@@ -23,7 +23,7 @@ GameHooks gameHooks() {
             engine.addSubsystem<Platform>(engine, engine.config().dataDir, true);
         engine.addSubsystem<Audio>(engine);
         engine.addSubsystem<Animation>();
-        addPresentation(engine, options);
+        addPresentation(engine);
         loadAndApplySettings(engine);
         // A scene made in code, for runs that need nothing but the view.
         engine.scenes.addCodeScene("Empty", [](Engine& e, const std::string&) {

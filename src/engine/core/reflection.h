@@ -132,6 +132,12 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // A field declared in a base class of T.
+    template <class F, class B>
+        requires(!std::is_same_v<B, T> && std::is_base_of_v<B, T>)
+    TypeBuilder& field(std::string name, F B::*member) {
+        return field(std::move(name), static_cast<F T::*>(member));
+    }
 
     // An entry point: a member function with no argument, or one argument
     // read from data (an int, float, bool or string bound by a button or event).

@@ -7,6 +7,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/render/drawable.h"
 
 namespace canopy {
 
@@ -20,11 +21,13 @@ public:
 
 // Draws the Tilemap on the same object, tinted by its material colour
 // (fading tiles change only the alpha).
-class TilemapRenderer : public Component {
+class TilemapRenderer : public Drawable {
 public:
     Color color = Color::white();
-    std::string sortingLayer = "Default";
-    int sortingOrder = 0;
+
+    bool hidden() const override { return color.a <= 0; }
+    bool bounds(WorldBox& box) const override;
+    void draw(const DrawContext& ctx, Vec2 offset) const override;
 };
 
 // A background picture that scrolls slower than the world. With follow 0
@@ -34,6 +37,8 @@ class ParallaxLayer : public Component {
 public:
     float follow = 0.5f;
     bool repeatX = true;
+
+    void onLiveChanged(bool live) override;
 };
 
 // A TrueType font file; opened at the size each text needs when drawn.
@@ -50,15 +55,18 @@ enum class TextAlign { Left, Center, Right };
 
 // A text label placed in the world: its object's position is the anchor,
 // the text centred on it vertically and aligned on it horizontally.
-class TextMesh : public Component {
+class TextMesh : public Drawable {
 public:
     std::string text;
     Color color = Color::white();
     float size = 0.5f;                    // height of one line in world units
     std::shared_ptr<const Font> font;     // empty: the default font
     TextAlign alignment = TextAlign::Center;
-    std::string sortingLayer = "Default";
-    int sortingOrder = 0;
+
+    bool hidden() const override { return text.empty() || color.a <= 0; }
+    // A text's width is known only once it is set in its font.
+    bool bounds(WorldBox&) const override { return false; }
+    void draw(const DrawContext& ctx, Vec2 offset) const override;
 };
 
 }  // namespace canopy

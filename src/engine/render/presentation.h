@@ -4,11 +4,10 @@
 namespace canopy {
 
 class Engine;
-struct RunOptions;
 
 // Windowed, the window attaches to the renderer when it opens. Headless, the
 // renderer draws offscreen only for a --screenshot or a capture asked for by
 // the game, so plain headless runs pay nothing for drawing.
-void addPresentation(Engine& engine, const RunOptions& options);
+void addPresentation(Engine& engine);
 
 }  // namespace canopy

@@ -12,6 +12,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/render/batch.h"
 #include "engine/render/components.h"
+#include "engine/render/drawable.h"
 #include "engine/render/textures.h"
 #include "engine/ui/ui_system.h"
 
@@ -30,6 +31,7 @@ Renderer::Renderer(RenderSettings settings) : settings_(std::move(settings)) {
 }
 
 Renderer::~Renderer() {
+    for (Drawable* d : drawables_) d->renderer_ = nullptr;
     batch_.reset();
     textures_.reset();
     if (offscreen_) SDL_DestroyRenderer(offscreen_);
@@ -144,7 +146,14 @@ void Renderer::draw(Engine& engine) {
     } else {
         SDL_SetRenderDrawColor(r, channel(bg.r), channel(bg.g), channel(bg.b), 255);
         SDL_RenderClear(r);
-        drawWorld(engine);
+        findDrawables(engine);
+        DrawContext ctx(*textures_, *batch_, stats_);
+        ctx.camera = camera_;
+        ctx.width = static_cast<float>(width_);
+        ctx.height = static_cast<float>(height_);
+        ctx.pixelsPerUnit = pixelsPerUnit();
+        ctx.frameAlpha = engine.time.interpolation;
+        drawWorld(ctx);
         drawScreen(engine);
     }
     batch_->flush();

@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/capture.h"
+#include "engine/render/drawable.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -21,6 +22,8 @@ struct SDL_Surface;
 namespace canopy {
 
 class Batch;
+class DrawContext;
+class Drawable;
 class GameObject;
 class Textures;
 
@@ -35,12 +38,6 @@ struct RenderSettings {
     int offscreenWidth = 1280, offscreenHeight = 720;
     // Pixels kept clear of notches and rounded corners; screen buttons stay inside.
     float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
-};
-
-struct RenderStats {
-    int sprites = 0;     // quads drawn, world and screen
-    int culled = 0;      // world pictures skipped as off screen
-    int drawCalls = 0;
 };
 
 class Renderer : public Subsystem, public ScreenCapture {
@@ -83,11 +80,22 @@ public:
     const RenderStats& stats() const { return stats_; }
 
 private:
-    struct Item;
+    friend class Drawable;
+    struct DrawItem {
+        int layer = 0;
+        int order = 0;
+        std::uint64_t sequence = 0;
+        Drawable* drawable = nullptr;
+    };
+    // Live drawables tell the renderer when they start and stop showing.
+    void show(Drawable& d);
+    void forget(Drawable& d);
+    void findDrawables(Engine& engine);
+
     bool ensureTarget();
     void draw(Engine& engine);
     void placeCamera(Engine& engine);
-    void drawWorld(Engine& engine);
+    void drawWorld(const DrawContext& ctx);
     void drawScreen(Engine& engine);
     void drawError(const std::string& text);
     bool writePng(const std::string& file, std::string& error);
@@ -110,6 +118,10 @@ private:
     bool captureWanted_ = false;
     std::vector<std::string> captures_;    // files to write at the end of this frame
     RenderStats stats_;
+    std::vector<Drawable*> drawables_;
+    std::vector<DrawItem> items_;          // this frame's, kept to reuse its memory
+    std::uint64_t nextSequence_ = 0;
+    const Engine* scannedFor_ = nullptr;
 };
 
 // A capture of the screen under `name` (see Renderer::captureScreen);

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/core/assets.h"
-#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/render/drawable.h"
 
 namespace canopy {
 
@@ -39,14 +40,24 @@ struct AssetLoader<Sprite> {
     static std::shared_ptr<Sprite> load(const std::filesystem::path& file, AssetCache& cache);
 };
 
-class SpriteRenderer : public Component {
+class ParallaxLayer;
+
+class SpriteRenderer : public Drawable {
 public:
     std::shared_ptr<const Sprite> sprite;
     Color color = Color::white();   // tint, with alpha
     bool flipX = false;
     bool flipY = false;
-    std::string sortingLayer = "Default";
-    int sortingOrder = 0;
+
+    bool hidden() const override { return !sprite || color.a <= 0; }
+    bool bounds(WorldBox& box) const override;
+    void draw(const DrawContext& ctx, Vec2 offset) const override;
+    void onLiveChanged(bool live) override;
+
+private:
+    friend class ParallaxLayer;
+    // The object's live ParallaxLayer, if any (it tells us when it changes).
+    Handle<const ParallaxLayer> parallax_;
 };
 
 }  // namespace canopy

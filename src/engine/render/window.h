@@ -1,13 +1,46 @@
 #pragma once
-// The windowed game: an SDL window, its events turned into input, and the
-// frame loop at the display's rate.
+// The game's window: an SDL window and the SDL renderer the view draws into,
+// its events turned into input (keys, controllers, mouse and fingers), F11
+// for full screen. The frame loop that uses it lives with the runner.
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace canopy {
 
-class Engine;
-class InputScript;
-struct RunOptions;
+class Input;
+class SdlInput;
+class SdlPointer;
 
-// Runs until the window closes or the game quits; returns the exit code.
-int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script);
+class Window {
+public:
+    // Starts the video system and opens a resizable 1280x720 window; nullptr
+    // with `error` set when either cannot be done.
+    static std::unique_ptr<Window> open(const std::string& title, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Takes every pending event into `input`; false once the window was closed.
+    bool pollEvents(Input& input);
+    void present();
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // The display's refresh rate in Hz; 60 when the display does not say.
+    int refreshRate() const;
+    // Whether presenting may wait for the display. SDL's software renderer
+    // reports vsync whether or not anything waits, so it never counts.
+    bool mayWaitForDisplay() const { return vsync_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlInput> keys_;
+    std::unique_ptr<SdlPointer> pointer_;
+    bool vsync_ = false;
+};
 
 }  // namespace canopy

@@ -30,7 +30,7 @@ const char* usageText() {
            "  --scene NAME            start in scene NAME (default: the first made scene of the list)\n"
            "  --frames N              headless: run N frames\n"
            "  --seconds S             headless: run S seconds of game time\n"
-           "  --fps F                 headless: frames per second (default 60)\n"
+           "  --fps F                 frames per second: headless exactly (default 60), in a window at most\n"
            "  --seed N                seed of the random source (default 1)\n"
            "  --input FILE            play a timed input script (see the README)\n"
            "  --data-dir DIR          keep saves, preferences and the log in DIR\n"
@@ -63,6 +63,7 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--fps") {
             o.fps = parseNumber<int>(a, value());
             if (o.fps < 1 || o.fps > 1000) throw UsageError("--fps must be between 1 and 1000");
+            o.fpsGiven = true;
         } else if (a == "--seed") o.seed = parseNumber<std::uint64_t>(a, value());
         else if (a == "--input") o.inputFile = value();
         else if (a == "--data-dir") o.dataDir = value();

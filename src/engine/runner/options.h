@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     int fps = 60;
+    bool fpsGiven = false;          // --fps was on the command line (in a window it caps the rate)
     std::uint64_t seed = 1;
     std::string inputFile;
     std::string dataDir;

@@ -11,10 +11,10 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/capture.h"
-#include "engine/render/window.h"
 #include "engine/runner/dump.h"
 #include "engine/runner/input_script.h"
 #include "engine/runner/options.h"
+#include "engine/runner/windowed.h"
 
 namespace canopy {
 namespace fs = std::filesystem;

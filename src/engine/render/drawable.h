@@ -1,0 +1,88 @@
+#pragma once
+// What the world part of the picture is made of. Each component that shows
+// something in the world (a sprite, a tile map, world text) is a Drawable:
+// it says where it sorts and what it covers, and draws itself through a
+// DrawContext. A live drawable is known to the renderer, so a frame visits
+// only what can be drawn, not every component of every object.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace canopy {
+
+class Batch;
+class Renderer;
+class Textures;
+struct TextureRef;
+
+struct RenderStats {
+    int sprites = 0;     // quads drawn, world and screen
+    int culled = 0;      // world pictures skipped as off screen
+    int drawCalls = 0;
+};
+
+// The view a drawable draws into, in the pixels of the target being drawn.
+class DrawContext {
+public:
+    DrawContext(Textures& textures, Batch& batch, RenderStats& stats) : textures(textures), batch(batch), stats(stats) {}
+
+    Textures& textures;
+    Batch& batch;
+    RenderStats& stats;
+    Vec2 camera;                 // world position at the centre of the target
+    float width = 0, height = 0; // target size in pixels
+    float pixelsPerUnit = 1;
+    float frameAlpha = 0;        // Time::interpolation, for smoothing
+
+    Vec2 toScreen(Vec2 world) const {
+        return {(world.x - camera.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - camera.y) * pixelsPerUnit};
+    }
+    Vec2 toWorld(Vec2 screen) const {
+        return {(screen.x - width * 0.5f) / pixelsPerUnit + camera.x, (height * 0.5f - screen.y) / pixelsPerUnit + camera.y};
+    }
+    // Half the view's size in world units.
+    Vec2 halfView() const { return {width * 0.5f / pixelsPerUnit, height * 0.5f / pixelsPerUnit}; }
+    // True (and counted as culled) when the screen quad lies wholly outside the target.
+    bool culled(const Vec2 (&quad)[4]) const;
+    void quad(const TextureRef& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint) const;
+};
+
+// World-space box, for culling before anything is drawn.
+struct WorldBox {
+    Vec2 lo, hi;
+};
+
+class Drawable : public Component {
+public:
+    Drawable() = default;
+    // A copy (a spawned template) is known to no renderer until it goes live.
+    Drawable(const Drawable& other) : Component(other), sortingLayer(other.sortingLayer), sortingOrder(other.sortingOrder) {}
+    ~Drawable() override;
+
+    std::string sortingLayer = "Default";
+    int sortingOrder = 0;
+
+    // Nothing to show this frame (no picture, fully transparent, no text).
+    virtual bool hidden() const = 0;
+    // A box in the world holding the picture; false when it cannot be known
+    // cheaply (then only the drawing itself culls).
+    virtual bool bounds(WorldBox& box) const = 0;
+    // Draws the picture shifted by `offset` world units (a moving body's smoothing).
+    virtual void draw(const DrawContext& ctx, Vec2 offset) const = 0;
+
+    // Order among equal sorting layers and orders: the order drawables first showed.
+    std::uint64_t sequence() const { return sequence_; }
+
+    void onLiveChanged(bool live) override;
+    void onDestroyed() override;
+
+private:
+    friend class Renderer;
+    Renderer* renderer_ = nullptr;
+    std::size_t slot_ = 0;           // index in the renderer's list
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace canopy

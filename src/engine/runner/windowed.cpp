@@ -1,0 +1,59 @@
+#include "engine/runner/windowed.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/engine.h"
+#include "engine/render/presentation.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/runner/frame_pacer.h"
+#include "engine/runner/input_script.h"
+#include "engine/runner/options.h"
+
+namespace canopy {
+
+int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::open("Canopy", error);
+    if (!window) {
+        std::cerr << "canopy: " << error << "\n";
+        return 1;
+    }
+    if (!engine.subsystem<Renderer>()) addPresentation(engine);
+    Renderer* renderer = engine.subsystem<Renderer>();
+    renderer->attach(window->renderer());
+
+    std::ofstream frameTimes;
+    if (!options.frameTimesFile.empty()) {
+        frameTimes.open(options.frameTimesFile, std::ios::binary | std::ios::trunc);
+        if (!frameTimes) std::cerr << "canopy: cannot write the frame times file " << options.frameTimesFile << "\n";
+    }
+    FramePacer pacer({.displayHz = static_cast<double>(window->refreshRate()),
+                      .mayWaitForDisplay = window->mayWaitForDisplay(),
+                      .capFps = options.fpsGiven ? options.fps : 0});
+    double dt = pacer.endFrame();
+    std::uint64_t frameIndex = 0;
+    while (window->pollEvents(engine.input) && !engine.quitRequested()) {
+        if (script) script->feed(frameIndex, engine.input);
+        // One game frame per displayed frame; the fixed physics step inside
+        // the engine keeps the simulation the same at 60, 120 or 144 Hz.
+        engine.frame(static_cast<float>(dt));
+        ++frameIndex;
+        window->present();
+        if (frameTimes) {
+            const auto shown = std::chrono::system_clock::now().time_since_epoch();
+            char line[32];
+            std::snprintf(line, sizeof line, "%.3f\n", std::chrono::duration<double, std::milli>(shown).count());
+            frameTimes << line;
+        }
+        dt = pacer.endFrame();
+    }
+    // Textures go before the renderer they belong to.
+    renderer->attach(nullptr);
+    return 0;
+}
+
+}  // namespace canopy
