@@ -20,6 +20,7 @@ public:
     void ShakeCamera(float Timer, float Amount);
 
     float remainingShake() const { return shakeTimer; }
+    float shakeStrength() const { return shakeAmount; }
 
 private:
     Vec2 velocity;

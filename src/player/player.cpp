@@ -30,21 +30,21 @@ void Player::update() {
     const Input& in = engine().input;
     const Vec2 p = transform().position2D();
 
-    // 1. The ground probe: a fixed rectangle under the feet.
+    // The ground probe: a fixed rectangle under the feet.
     grounded = PhysicsWorld::of(engine()).overlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f},
                                                        groundMask_) != nullptr;
-    // 2. Movement with the command of the frames before.
+    // Movement with the command of the frames before.
     MovePlayer(speed);
-    // 3. Arrow keys: every press and every release overwrites the command.
+    // Arrow keys: every press and every release overwrites the command.
     if (in.keyDown(Keys::Left)) speed = -speedX;
     if (in.keyUp(Keys::Left)) speed = 0;
     if (in.keyDown(Keys::Right)) speed = speedX;
     if (in.keyUp(Keys::Right)) speed = 0;
-    // 4. The space bar jumps even for a dead hero.
+    // The space bar jumps even for a dead hero.
     if (in.keyDown(Keys::Space)) jumpRule();
-    // 5.
+    // The animator follows the hero's state.
     SetAnimations();
-    // 6. Attacks and the joystick.
+    // Attacks and the joystick.
     if (in.keyDown(Keys::LeftControl) && gameTime() > nextAttack) {
         SoundManager::play(engine(), fxAttack);
         Attack();

@@ -182,8 +182,13 @@ TEST(CheckPoints, TheLastPassedWinsAndADeathRestartsThere) {
     w.player().DamagePlayerInstantDeath();
     w.stepSeconds(3.2f);
     EXPECT_NEAR(w.hero().transform.position().x, 3, 0.05f) << "the reloaded level starts at A";
-    // Entering the level anew starts at its own start.
+    // Entering the level anew starts at its own start, and forgets A: a
+    // death before any checkpoint restarts at the start again.
     w.engine.scenes.load("HeroTest");
     w.step(2);
     EXPECT_NEAR(w.hero().transform.position().x, 0, 0.05f);
+    w.player().DamagePlayerInstantDeath();
+    w.stepSeconds(3.2f);
+    EXPECT_TRUE(w.player().isAlive) << "the level was reloaded";
+    EXPECT_NEAR(w.hero().transform.position().x, 0, 0.05f) << "not at the checkpoint of the earlier visit";
 }

@@ -41,12 +41,18 @@ TEST(Pickups, AKeyDropTouchedTwiceGivesTheKeyTwice) {
     Contact c;
     c.gameObject = &w.hero();
     c.tag = "Player";
+    Handle<GameObject> dropHandle(&drop);
     drop.getComponent<KeyDrop>()->onTriggerEnter(c);
     drop.getComponent<KeyDrop>()->onTriggerEnter(c);
     EXPECT_EQ(ring.keys.size(), 2u);
     EXPECT_EQ(drop.getComponent<SpriteRenderer>()->color, (Color{0.5f, 0.5f, 0.5f, 1}));
     w.stepSeconds(0.15f);
     EXPECT_EQ(drop.getComponent<SpriteRenderer>()->color, Color::white());
+    // The drop goes half a second after the touch.
+    w.stepSeconds(0.3f);
+    EXPECT_TRUE(dropHandle) << "still there at 0.45 s";
+    w.stepSeconds(0.1f);
+    EXPECT_FALSE(dropHandle) << "gone at 0.55 s";
     ring.RemoveKey(axe);
     EXPECT_TRUE(ring.CheckKey(axe)) << "a key added twice must be removed twice";
     ring.RemoveKey(makeKey(w, "Other"));

@@ -72,7 +72,7 @@ TEST(PlayerAttacks, AnArrowStopsOnAnEnemyOrABoxButFliesThroughOtherTags) {
     }
 }
 
-TEST(PlayerAttacks, PunchHasItsOwnCooldownAndTheJoystickArrowNeedsTheMeleeOne) {
+TEST(PlayerAttacks, EachAttackHasItsOwnCooldownAndTheJoystickArrowNeedsTheMeleeOne) {
     HeroWorld w;
     w.step(2);
     auto& p = w.player();
@@ -87,6 +87,23 @@ TEST(PlayerAttacks, PunchHasItsOwnCooldownAndTheJoystickArrowNeedsTheMeleeOne) {
     w.pressButton(2);
     w.step();
     EXPECT_EQ(p.mana, 4);
+    w.releaseButton(2);
+    // The arrow's own cooldown, on the up arrow: half a second from a shot.
+    w.stepSeconds(0.6f);
+    w.tap(KeyCode::Up);
+    w.step();
+    EXPECT_EQ(p.mana, 3);
+    w.tap(KeyCode::Up);
+    w.step();
+    EXPECT_EQ(p.mana, 3) << "a frame after a shot: refused";
+    w.step(25);
+    w.tap(KeyCode::Up);
+    w.step();
+    EXPECT_EQ(p.mana, 3) << "0.45 s after: refused";
+    w.step(5);
+    w.tap(KeyCode::Up);
+    w.step();
+    EXPECT_EQ(p.mana, 2) << "0.55 s after: it fires";
 }
 
 TEST(PlayerHealth, TwoHitsWithinTwoSecondsCostOnePointAndTheFlashEnds) {
@@ -94,14 +111,18 @@ TEST(PlayerHealth, TwoHitsWithinTwoSecondsCostOnePointAndTheFlashEnds) {
     w.step(2);
     auto& p = w.player();
     p.DamagePlayer();
+    EXPECT_FLOAT_EQ(w.camera().remainingShake(), 0.3f) << "a hit shakes the view for 0.3 s";
+    EXPECT_FLOAT_EQ(w.camera().shakeStrength(), 0.1f);
     p.DamagePlayer();
     EXPECT_EQ(p.health, 2);
     EXPECT_TRUE(p.invunerable);
     w.stepSeconds(1.0f);
     p.DamagePlayer();
     EXPECT_EQ(p.health, 2);
-    w.stepSeconds(1.05f);
-    EXPECT_FALSE(p.invunerable);
+    w.stepSeconds(0.95f);
+    EXPECT_TRUE(p.invunerable) << "still invulnerable at 1.95 s";
+    w.stepSeconds(0.1f);
+    EXPECT_FALSE(p.invunerable) << "not at 2.05 s";
     EXPECT_TRUE(w.hero().getComponent<SpriteRenderer>()->enabled()) << "the flash ends with the hero shown";
     p.DamagePlayer();
     EXPECT_EQ(p.health, 1);

@@ -121,10 +121,27 @@ TEST(PlayerMovement, ADeadHeroStillAirJumpsOnTheSpaceBarButNotOnTheJoystick) {
     EXPECT_FALSE(p.doubleJump);
 }
 
-TEST(PlayerMovement, WalkFollowsTheGroundProbeAndTouchHooksWriteTheCommand) {
+TEST(PlayerMovement, TheGroundProbeSeesOnlyTheGroundLayerAndTouchHooksWriteTheCommand) {
     HeroWorld w;
     settle(w);
     auto& p = w.player();
+    // A crate off the "Ground" layer carries the hero, but the probe does not see it.
+    w.addGround(8, 10, 2, "Crate").layer = PhysicsWorld::of(w.engine).layers().index("Default");
+    w.addGround(12, 14, 2, "Ledge");
+    auto standOn = [&](float x) {
+        w.hero().transform.setPosition({x, 3.05f, 0});
+        w.body().setVelocity({0, 0});
+        w.step(30);
+        EXPECT_NEAR(w.hero().transform.position().y, 3.015f, 0.03f) << "the hero rests on top at x " << x;
+        return p.isGrounded();
+    };
+    EXPECT_FALSE(standOn(9)) << "on the crate";
+    EXPECT_TRUE(standOn(13)) << "on the ledge";
+    w.tap(KeyCode::Space);
+    w.step(10);
+    EXPECT_FALSE(p.isGrounded()) << "in the air";
+    w.step(60);
+    EXPECT_TRUE(p.isGrounded()) << "landed again";
     p.WalkRight();
     EXPECT_FLOAT_EQ(p.commandedSpeed(), p.speedX);
     p.StopMoving();

@@ -78,6 +78,29 @@ TEST(SaveCodec, GameManagerRoundTrips) {
   }
 }
 
+TEST(SaveCodec, TextLengthPrefixTakesSevenBitsABytes) {
+  struct Case {
+    std::size_t length;
+    Bytes prefix;
+  };
+  const Case cases[] = {
+      {127, {0x7F}}, {128, {0x80, 0x01}}, {16383, {0xFF, 0x7F}}, {16384, {0x80, 0x80, 0x01}},
+  };
+  const std::size_t emptySize = encodeGameManagerData({0, 0, std::string{}, 0, 0}).size();
+  for (const Case& c : cases) {
+    const std::string name(c.length, 'n');
+    const Bytes bytes = encodeGameManagerData({0, 0, name, 0, 0});
+    // The empty text has a one-byte prefix (0); the rest of the record is the same.
+    EXPECT_EQ(bytes.size(), emptySize + c.length + c.prefix.size() - 1) << c.length;
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_GE(at - bytes.begin(), static_cast<std::ptrdiff_t>(c.prefix.size())) << c.length;
+    EXPECT_EQ(Bytes(at - static_cast<std::ptrdiff_t>(c.prefix.size()), at), c.prefix) << c.length;
+    const auto decoded = decodeGameManagerData(bytes);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(decoded.data->names, std::optional<std::string>(name)) << c.length;
+  }
+}
+
 TEST(SaveCodec, SaveGameRecordLayoutAndRoundTrip) {
   const Bytes bytes = encodeSaveGameData({7, "Herói", -40});
   const Bytes prelude = expectedPrelude();
