@@ -83,6 +83,7 @@ struct Output {
   std::map<std::string, Animator> animators;  // character -> animator
   std::vector<Tileset> tilesets;
   std::vector<Sound> sounds;
+  std::map<std::string, Image> images;  // lone pictures by path, e.g. "icons/canopy_64.png"
   Sheet& sheet(const std::string& name, int contactScale = 4);
 };
 

@@ -1,4 +1,5 @@
-// The HUD bars and icons, touch buttons, level select, panels and the logo.
+// The HUD bars and icons, touch buttons, level select, panels, the logo and
+// the desktop icon.
 #include <array>
 #include <cmath>
 #include <map>
@@ -159,26 +160,35 @@ const std::map<char, std::array<uint8_t, 7>> kBig = {
     {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Y', {17, 17, 10, 4, 4, 4, 4}},
 };
 
-Image logo() {
-  const std::string word = "CANOPY";
-  const int s = 4, gw = 5 * s, gap = 5;
-  Image letters(int(word.size()) * (gw + gap) + 12, 7 * s + 24);
-  for (size_t i = 0; i < word.size(); ++i) {
-    const auto& g = kBig.at(word[i]);
-    int ox = 6 + int(i) * (gw + gap), oy = 14 + (i % 2 ? 2 : 0);
-    for (int row = 0; row < 7; ++row)
-      for (int col = 0; col < 5; ++col)
-        if (g[size_t(row)] & (16 >> col))
-          for (int y = 0; y < s; ++y)
-            letters.hline(ox + col * s, ox + col * s + s - 1, oy + row * s + y, row < 3 ? y2 : (row < 5 ? y1 : o1));
-  }
-  Image img(letters.width() + 4, letters.height() + 4);
+// One capital of the logo with its top-left at (ox, oy), s pixels to a dot,
+// light at the top and orange at the foot.
+void bigLetter(Image& img, char ch, int ox, int oy, int s) {
+  const auto& g = kBig.at(ch);
+  for (int row = 0; row < 7; ++row)
+    for (int col = 0; col < 5; ++col)
+      if (g[size_t(row)] & (16 >> col))
+        for (int y = 0; y < s; ++y)
+          img.hline(ox + col * s, ox + col * s + s - 1, oy + row * s + y, row < 3 ? y2 : (row < 5 ? y1 : o1));
+}
+
+// Letters over their brown drop shadow, offset by (dx, dy).
+void withShadow(Image& img, const Image& letters, int dx, int dy) {
   Image shadow = letters;
   shadow.replace(y2, b0);
   shadow.replace(y1, b0);
   shadow.replace(o1, b0);
-  img.blit(shadow, 2, 3);
+  img.blit(shadow, dx, dy);
   img.blit(letters, 0, 0);
+}
+
+Image logo() {
+  const std::string word = "CANOPY";
+  const int s = 4, gw = 5 * s, gap = 5;
+  Image letters(int(word.size()) * (gw + gap) + 12, 7 * s + 24);
+  for (size_t i = 0; i < word.size(); ++i)
+    bigLetter(letters, word[i], 6 + int(i) * (gw + gap), 14 + (i % 2 ? 2 : 0), s);
+  Image img(letters.width() + 4, letters.height() + 4);
+  withShadow(img, letters, 2, 3);
   // Leaves sprouting over the letters.
   for (size_t i = 0; i < word.size(); i += 2) {
     int cx = 6 + int(i) * (gw + gap) + gw / 2;
@@ -189,6 +199,39 @@ Image logo() {
   img.outline(ink);
   img.outline(rgb(255, 250, 230));
   return img;
+}
+
+// The desktop icon: the logo's first letter with its sprouting leaves, outlined,
+// on a round patch of jungle. Drawn on a 16, 24 or 32 pixel grid; larger
+// sizes are whole-number enlargements, so every size keeps crisp pixels.
+Image appIcon(int grid) {
+  const int s = grid / 8 - 1;  // pixels to a dot of the letter: 1, 2, 3
+  const double c = grid / 2.0;
+  Image img(grid, grid);
+  img.circle(c, c, c, ink);
+  img.circle(c, c, c - 1, g0);
+  img.circle(c, c - 0.5 * s, c - 1 - 0.5 * s, g1);
+  if (s == 3) {  // light through the leaves above
+    img.ellipse(c - 7, c - 6, 4.5, 3, g2);
+    img.ellipse(c + 8, c - 3, 3, 2.5, g2);
+  }
+  const int ox = int(c) - (5 * s + 1) / 2, oy = grid - 7 * s - (s == 1 ? 3 : 2 + s / 2);
+  Image letters(grid, grid), fig(grid, grid);
+  bigLetter(letters, 'C', ox, oy, s);
+  withShadow(fig, letters, 1, s == 1 ? 1 : 2);
+  const int cx = ox + (5 * s) / 2;
+  fig.polygon({{cx, oy + 1}, {cx - 3 * s + 1, oy - 2 * s}, {cx - s + 1, oy - s - 1}}, g3);
+  fig.polygon({{cx, oy + 1}, {cx + 2 * s + 1, oy - 2 * s - 1}, {cx + s - 1, oy - s}}, g4);
+  if (s > 1) fig.line(cx, oy + 1, cx - 2 * s, oy - 2 * s + 1, g2);
+  fig.outline(ink);
+  img.blit(fig, 0, 0);
+  return img;
+}
+
+Image enlarged(const Image& src, int scale) {
+  Image big(src.width() * scale, src.height() * scale);
+  big.blitScaled(src, 0, 0, scale);
+  return big;
 }
 
 Image enemyBar(bool fill, int w) {
@@ -276,6 +319,11 @@ void makeUi(Output& out) {
     s.add("panel_tip", finish(vines(tip)));
   }
   s.add("logo", logo());
+  // The desktop icon at the sizes desktops ask for.
+  const Image icon24 = appIcon(24), icon32 = appIcon(32);
+  for (auto [size, image] : {std::pair{16, appIcon(16)}, {24, icon24}, {48, enlarged(icon24, 2)}, {32, icon32},
+                             {64, enlarged(icon32, 2)}, {128, enlarged(icon32, 4)}, {256, enlarged(icon32, 8)}})
+    out.images["icons/canopy_" + std::to_string(size) + ".png"] = image;
   // The closing fade of the win screen: a dark veil, stretched over the screen.
   for (int i = 0; i < 6; ++i) {
     Image f(16, 16);

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace artgen {
 
-const char* const kGeneratedEntries[] = {"sprites", "tilesets", "anim", "sounds", "music", "contact_sheet.png",
+const char* const kGeneratedEntries[] = {"sprites", "tilesets", "anim", "sounds", "music", "icons", "contact_sheet.png",
                                          nullptr};
 
 namespace {
@@ -237,6 +237,14 @@ bool writeAll(const Output& out, const fs::path& dir) {
     ok &= writeText(dir / "tilesets" / (t.name + ".tsj"), tilesetJson(t).dump(1) + "\n");
   }
   for (const Sound& s : out.sounds) ok &= writeWav(dir / s.path, s.samples);
+  for (const auto& [path, image] : out.images) {
+    fs::create_directories((dir / path).parent_path(), ec);
+    if (ec) {
+      std::cerr << "artgen: cannot create " << (dir / path).parent_path() << ": " << ec.message() << "\n";
+      return false;
+    }
+    ok &= savePng(image, dir / path);
+  }
   ok &= savePng(makeContactSheet(out), dir / "contact_sheet.png");
   return ok;
 }
