@@ -12,6 +12,7 @@ struct RunOptions {
     bool headless = false;
     bool check = false;             // check every scene and prefab, then exit
     bool help = false;
+    bool version = false;
     std::string scene;              // empty: the first of the scene list
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;

@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/capture.h"
+#include "engine/runner/assets_folder.h"
+#include "engine/runner/build_info.h"
 #include "engine/runner/dump.h"
 #include "engine/runner/input_script.h"
 #include "engine/runner/options.h"
@@ -19,20 +21,7 @@
 namespace canopy {
 namespace fs = std::filesystem;
 
-std::string defaultAssetsDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
-                                  exe.parent_path().parent_path() / "share" / "canopy" / "assets"})
-            if (fs::is_directory(p, ec)) return p.string();
-    }
-#ifdef CANOPY_SOURCE_DIR
-    return (fs::path(CANOPY_SOURCE_DIR) / "assets").string();
-#else
-    return "assets";
-#endif
-}
+std::string defaultAssetsDir() { return findAssetsFolder(runningBinary()).found.string(); }
 
 namespace {
 
@@ -95,6 +84,10 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
         std::cout << usageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << "canopy " << CANOPY_VERSION << "\n";
+        return 0;
+    }
 
     std::optional<InputScript> script;
     if (!o.inputFile.empty()) {
@@ -109,7 +102,19 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     EngineConfig config;
     config.headless = o.headless || o.check;
     config.seed = o.seed;
-    config.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : o.assetsDir;
+    config.assetsDir = o.assetsDir;
+    std::error_code ec;
+    if (config.assetsDir.empty()) {
+        const AssetsLookup lookup = findAssetsFolder(runningBinary());
+        if (lookup.found.empty()) {
+            std::cerr << "canopy: " << lookup.message();
+            return 1;
+        }
+        config.assetsDir = lookup.found;
+    } else if (!fs::is_directory(config.assetsDir, ec)) {
+        std::cerr << "canopy: --assets: \"" << config.assetsDir.string() << "\" is not a folder\n";
+        return 2;
+    }
     config.dataDir = o.dataDir.empty() ? defaultDataFolder() : fs::path(o.dataDir);
     // The checker never touches the data folder, so it runs without one.
     if (config.dataDir.empty() && !o.check) {

@@ -21,8 +21,9 @@ struct GameHooks {
 // returns the process exit code: 0 fine, 1 a failed check or run, 2 bad usage.
 int runGame(const std::vector<std::string>& args, const GameHooks& hooks);
 
-// Where assets live when not given on the command line (the data folder's
-// default is the platform module's defaultDataFolder()).
+// Where assets live when not given on the command line (the places looked
+// at are in assets_folder.h; empty when none is there). The data folder's
+// default is the platform module's defaultDataFolder().
 std::string defaultAssetsDir();
 
 }  // namespace canopy
