@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
 # Only what is missing is installed, so a ready machine pays nothing.
-# With --fuzz it adds clang and its fuzzing runtime (for tools/fuzz_save.sh).
+# With --fuzz it adds clang and its fuzzing runtime (for tools/fuzz_save.sh);
+# with --package, the package checkers (for scripts/package.sh).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core
 )
 [ "${1:-}" != "--fuzz" ] || packages+=(clang libclang-rt-14-dev)
+[ "${1:-}" != "--package" ] || packages+=(lintian desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
