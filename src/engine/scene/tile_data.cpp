@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <zlib.h>
+#include <zstd.h>
+
 #include "engine/scene/files.h"
 
 namespace canopy::scene {
@@ -35,7 +38,7 @@ bool decodeBase64(const std::string& in, std::vector<std::uint8_t>& out) {
     unsigned buffer = 0;
     int bits = 0;
     for (char c : in) {
-        if (c == '=' || c == '\n' || c == '\r' || c == ' ') continue;
+        if (c == '=' || c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
         const int v = value(c);
         if (v < 0) return false;
         buffer = (buffer << 6) | static_cast<unsigned>(v);
@@ -46,6 +49,31 @@ bool decodeBase64(const std::string& in, std::vector<std::uint8_t>& out) {
         }
     }
     return true;
+}
+
+// Inflates zlib or gzip data that must come to exactly `expected` bytes; more
+// is damage, and is never allocated.
+bool inflateExactly(const std::vector<std::uint8_t>& in, std::size_t expected, bool gzip, std::vector<std::uint8_t>& out) {
+    z_stream z{};
+    if (inflateInit2(&z, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) return false;
+    out.assign(expected + 1, 0);  // one spare byte shows data that runs long
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const std::size_t produced = out.size() - z.avail_out;
+    inflateEnd(&z);
+    out.resize(produced);
+    return rc == Z_STREAM_END && produced == expected;
+}
+
+bool unzstdExactly(const std::vector<std::uint8_t>& in, std::size_t expected, std::vector<std::uint8_t>& out) {
+    out.assign(expected + 1, 0);
+    const std::size_t n = ZSTD_decompress(out.data(), out.size(), in.data(), in.size());
+    if (ZSTD_isError(n)) return false;
+    out.resize(n);
+    return n == expected;
 }
 
 // The gids of one block of tile data (a layer's or a chunk's).
@@ -64,12 +92,28 @@ bool readCells(const Json& data, const Json& layer, std::size_t count, std::vect
             why = "tile data as text must be base64";
             return false;
         }
-        if (!text(layer, "compression").empty()) {
-            why = "compressed tile data is not read; save the map with the tile layer format CSV or Base64 (uncompressed)";
+        std::vector<std::uint8_t> bytes;
+        if (!decodeBase64(data.get<std::string>(), bytes)) {
+            why = "the base64 tile data is damaged";
             return false;
         }
-        std::vector<std::uint8_t> bytes;
-        if (!decodeBase64(data.get<std::string>(), bytes) || bytes.size() % 4) {
+        const std::string compression = text(layer, "compression");
+        if (!compression.empty()) {
+            std::vector<std::uint8_t> packed = std::move(bytes);
+            const std::size_t expected = count * 4;
+            bool ok = false;
+            if (compression == "zlib" || compression == "gzip") ok = inflateExactly(packed, expected, compression == "gzip", bytes);
+            else if (compression == "zstd") ok = unzstdExactly(packed, expected, bytes);
+            else {
+                why = "unknown tile data compression \"" + compression + "\" (zlib, gzip and zstd are read)";
+                return false;
+            }
+            if (!ok) {
+                why = "the " + compression + " tile data is damaged or does not hold " + std::to_string(count) + " cells";
+                return false;
+            }
+        }
+        if (bytes.size() % 4) {
             why = "the base64 tile data is damaged";
             return false;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The cells of a Tiled tile layer, however Tiled stored them: a CSV array,
-// uncompressed Base64 (little-endian 32-bit ids), or the chunks of an
-// infinite map, whose bounding box becomes the grid.
+// Base64 (little-endian 32-bit ids), plain or compressed with zlib, gzip or
+// zstd, or the chunks of an infinite map, whose bounding box becomes the grid.
+// Compressed data must unpack to exactly the cells the layer needs.
 #include <cstdint>
 #include <string>
 #include <vector>

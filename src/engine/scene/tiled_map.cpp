@@ -5,6 +5,7 @@
 #include "engine/scene/files.h"
 #include "engine/scene/tile_data.h"
 #include "engine/scene/tiled_properties.h"
+#include "engine/scene/tiled_xml.h"
 
 namespace canopy::scene {
 
@@ -58,7 +59,7 @@ std::shared_ptr<const Json> TiledLoader::document(const std::string& file, Repor
     const fs::file_time_type time = fs::last_write_time(path, ec2);
     auto it = documents_.find(file);
     if (!ec1 && !ec2 && it != documents_.end() && it->second.size == size && it->second.time == time) return it->second.doc;
-    std::optional<Json> doc = readJson(engine_.assets, file, report);
+    std::optional<Json> doc = readTiledFile(engine_.assets, file, report);
     if (!doc) {
         documents_.erase(file);
         return nullptr;
@@ -104,6 +105,38 @@ void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
     }
 }
 
+std::shared_ptr<const Tileset> TiledLoader::tilesetFrom(const Json& t, const std::string& folder, const std::string& key, Build& b) {
+    if (auto it = embedded_.find(key); it != embedded_.end()) return it->second;
+    // The image path is written relative to the file holding the tileset;
+    // make it relative to the assets folder.
+    Json copy = t;
+    const auto image = assetPath(folder, text(t, "image"));
+    if (!image) {
+        b.add(FindingKind::MissingAsset, "", "", "the tileset \"" + text(t, "name") + "\" has no image inside the assets folder");
+        return nullptr;
+    }
+    copy["image"] = *image;
+    try {
+        auto ts = parseTileset(copy.dump(), key, "");
+        ts->path = key;
+        return embedded_[key] = ts;
+    } catch (const AssetError& e) {
+        b.add(FindingKind::BadFile, "", "", std::string("tileset: ") + e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const Tileset> TiledLoader::externalXmlTileset(const std::string& path, Build& b) {
+    if (auto it = embedded_.find(path); it != embedded_.end()) return it->second;
+    std::optional<Json> doc = readTiledFile(engine_.assets, path, b.report);
+    if (!doc) return nullptr;
+    if (text(*doc, "type") != "tileset") {
+        b.add(FindingKind::BadFile, "", "", "the tileset " + path + " is not a Tiled tileset");
+        return nullptr;
+    }
+    return tilesetFrom(*doc, folderOf(path), path, b);
+}
+
 void TiledLoader::readTilesets(const Json& map, Build& b) {
     if (!map.contains("tilesets")) return;
     if (!map["tilesets"].is_array()) {
@@ -125,38 +158,24 @@ void TiledLoader::readTilesets(const Json& map, Build& b) {
                 b.add(FindingKind::MissingAsset, "", "", "the tileset \"" + source + "\" is outside the assets folder");
                 continue;
             }
-            if (!path->ends_with(".tsj") && !path->ends_with(".json")) {
-                b.add(FindingKind::BadFile, "", "", "the tileset " + *path + " must be saved as JSON (.tsj)");
+            if (isTiledXml(*path)) {
+                ref.tileset = externalXmlTileset(*path, b);
+                if (!ref.tileset) continue;
+            } else if (!path->ends_with(".tsj") && !path->ends_with(".json")) {
+                b.add(FindingKind::BadFile, "", "", "the tileset " + *path + " must be saved as .tsj or .tsx");
                 continue;
-            }
-            try {
-                ref.tileset = engine_.assets.get<Tileset>(*path);
-            } catch (const AssetError& e) {
-                b.add(FindingKind::MissingAsset, "", "", std::string("tileset: ") + e.what());
-                continue;
+            } else {
+                try {
+                    ref.tileset = engine_.assets.get<Tileset>(*path);
+                } catch (const AssetError& e) {
+                    b.add(FindingKind::MissingAsset, "", "", std::string("tileset: ") + e.what());
+                    continue;
+                }
             }
         } else {
             const std::string key = b.file + "#" + std::to_string(ref.firstGid);
-            if (auto it = embedded_.find(key); it != embedded_.end()) {
-                ref.tileset = it->second;
-            } else {
-                // The image path is written relative to the map; make it relative to the assets folder.
-                Json copy = t;
-                const auto image = assetPath(b.folder, text(t, "image"));
-                if (!image) {
-                    b.add(FindingKind::MissingAsset, "", "", "the tileset \"" + text(t, "name") + "\" has no image inside the assets folder");
-                    continue;
-                }
-                copy["image"] = *image;
-                try {
-                    auto ts = parseTileset(copy.dump(), b.file, "");
-                    ts->path = key;
-                    ref.tileset = embedded_[key] = ts;
-                } catch (const AssetError& e) {
-                    b.add(FindingKind::BadFile, "", "", std::string("embedded tileset: ") + e.what());
-                    continue;
-                }
-            }
+            ref.tileset = tilesetFrom(t, b.folder, key, b);
+            if (!ref.tileset) continue;
         }
         b.gidLimit = std::max(b.gidLimit, static_cast<std::uint32_t>(ref.firstGid + ref.tileset->tileCount));
         b.tilesets.push_back(std::move(ref));

@@ -1,12 +1,13 @@
 #pragma once
-// Scenes as Tiled maps (.tmj, JSON, as Tiled 1.8 and later save them).
+// Scenes as Tiled maps, as Tiled 1.8 and later save them: JSON (.tmj) or
+// TMX (XML, read into the same shape by tiled_xml.h).
 //
 // - Units: one tile of the map's tile width is one world unit (16 px tiles:
 //   16 px per unit). The world's origin is the map's lower-left corner and y
 //   points up; Tiled's y points down. Tiled's rotation is clockwise, ours
 //   counter-clockwise.
 // - Tile layers become objects named after the layer, with a Tilemap (all
-//   the map's tilesets, embedded or external .tsj), a TilemapRenderer
+//   the map's tilesets, embedded or external .tsj/.tsx), a TilemapRenderer
 //   (sortingOrder = the layer's place in the map, color = tint and opacity)
 //   and, when the layer's property "collider" is true, a TilemapCollider.
 //   Layer properties: "physicsLayer" (a layer name of the scene list),
@@ -45,6 +46,10 @@ public:
 private:
     struct Build;
     void readTilesets(const Json& map, Build& b);
+    // A tileset given whole (embedded in a map, or a .tsx read as JSON),
+    // built once per run under `key`; `folder` is where its image path starts.
+    std::shared_ptr<const Tileset> tilesetFrom(const Json& tileset, const std::string& folder, const std::string& key, Build& b);
+    std::shared_ptr<const Tileset> externalXmlTileset(const std::string& path, Build& b);
     void layers(const Json& list, Build& b, double offsetX, double offsetY, bool visible);
     void tileLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
     void objectLayer(const Json& layer, Build& b, double offsetX, double offsetY, bool visible);
@@ -62,7 +67,7 @@ private:
 
     Engine& engine_;
     PrefabLibrary& prefabs_;
-    std::map<std::string, std::shared_ptr<const Tileset>> embedded_;  // "file#firstgid"
+    std::map<std::string, std::shared_ptr<const Tileset>> embedded_;  // "file#firstgid", or a .tsx file's path
     std::map<std::string, Cached> documents_;
 };
 

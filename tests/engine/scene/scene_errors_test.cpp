@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/scene/scene_fixture.h"
+#include "engine/scene/tiled_xml.h"
 #include "support/harness.h"
 
 namespace canopy::test {
@@ -19,14 +20,49 @@ struct BadCase {
     std::string file;            // the file the finding names
     std::string objectId;        // and the object
     std::string text;            // part of the message
+    std::string mapFile = "Bad.tmj";
 };
 
 std::string hero(const std::string& props) { return F::map(F::objectLayer(F::object(7, "Thing", "Hero", 0, 0, props))); }
 
 const std::string kHeroPrefab = R"({"components": [{"type": "TestHero"}]})";
 
+std::string tmxHero(const std::string& props) {
+    return F::tmx(" <objectgroup id=\"2\" name=\"Objects\">\n  <object id=\"7\" name=\"Hero\" type=\"Thing\" x=\"0\" y=\"0\">\n"
+                  "   <properties>\n" + props + "   </properties>\n  </object>\n </objectgroup>");
+}
+
+std::string tmxLayer(const std::string& data, const std::string& tilesets = "") {
+    return F::tmx(tilesets + " <layer id=\"1\" name=\"G\" width=\"2\" height=\"2\">\n  " + data + "\n </layer>");
+}
+
+std::string nestedGroups(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) open += "<group id=\"" + std::to_string(i + 1) + "\">", close += "</group>";
+    return F::tmx(open + close);
+}
+
 std::vector<BadCase> badCases() {
+    const std::string tmx = "scenes/Bad.tmx";
     return {
+        {"truncated TMX", tmxHero("").substr(0, 200), kHeroPrefab, FindingKind::BadFile, tmx, "", "not valid XML (line 2, column 162", "Bad.tmx"},
+        {"TMX root of another kind", "<world/>", kHeroPrefab, FindingKind::BadFile, tmx, "", "not a Tiled map or tileset", "Bad.tmx"},
+        {"TMX number that is not one", tmxHero("    <property name=\"lives\" type=\"int\" value=\"many\"/>\n"), kHeroPrefab,
+         FindingKind::BadFile, tmx, "", "line 6, column 6: the int property \"lives\" has the value \"many\"", "Bad.tmx"},
+        {"TMX attribute that is not a number", F::tmx("<objectgroup id=\"2\"><object id=\"seven\"/></objectgroup>"), kHeroPrefab,
+         FindingKind::BadFile, tmx, "", "<object> id=\"seven\" is not a number", "Bad.tmx"},
+        {"TMX groups nested too deep", nestedGroups(scene::kMaxTiledNesting + 1), kHeroPrefab, FindingKind::BadFile, tmx, "", "nested deeper",
+         "Bad.tmx"},
+        {"TMX CSV that is not tile ids", tmxLayer("<data encoding=\"csv\">1,x,0,0</data>"), kHeroPrefab, FindingKind::BadFile, tmx,
+         "", "holds \"x\"", "Bad.tmx"},
+        {"zlib data of too few cells", tmxLayer("<data encoding=\"base64\" compression=\"zlib\">eJxjYkAAAAAkAAM=</data>"),
+         kHeroPrefab, FindingKind::BadFile, tmx, "layer 1", "zlib tile data is damaged or does not hold 4 cells", "Bad.tmx"},
+        {"zlib data of too many cells", tmxLayer("<data encoding=\"base64\" compression=\"zlib\">eJxjYkAAJgaGBiY0PgAJsAEJ</data>"),
+         kHeroPrefab, FindingKind::BadFile, tmx, "layer 1", "does not hold 4 cells", "Bad.tmx"},
+        {"unknown compression", tmxLayer("<data encoding=\"base64\" compression=\"lz4\">AAAA</data>"), kHeroPrefab,
+         FindingKind::BadFile, tmx, "layer 1", "unknown tile data compression \"lz4\"", "Bad.tmx"},
+        {"TSX outside the assets folder", tmxLayer("", "<tileset firstgid=\"1\" source=\"../../../etc/ground.tsx\"/>"),
+         kHeroPrefab, FindingKind::MissingAsset, tmx, "", "outside the assets folder", "Bad.tmx"},
         {"truncated map", hero("[]").substr(0, 80), kHeroPrefab, FindingKind::BadFile, "scenes/Bad.tmj", "", "not valid JSON"},
         {"not a map", R"({"type": "tileset"})", kHeroPrefab, FindingKind::BadFile, "scenes/Bad.tmj", "", "not a Tiled map"},
         {"unknown prefab", F::map(F::objectLayer(F::object(3, "Nope", "Ghost", 0, 0))), kHeroPrefab, FindingKind::UnknownPrefab,
@@ -72,8 +108,8 @@ TEST(SceneErrors, BadInputGivesAClearFindingAndTheSceneDoesNotLoad) {
     for (const BadCase& c : badCases()) {
         SCOPED_TRACE(c.what);
         SceneFixture f;
-        f.write("scenes/scenes.json", R"({"scenes": [{"name": "Bad"}]})");
-        f.write("scenes/Bad.tmj", c.map);
+        f.write("scenes/scenes.json", R"({"scenes": [{"name": "Bad", "file": ")" + c.mapFile + "\"}]}");
+        f.write("scenes/" + c.mapFile, c.map);
         f.write("prefabs/Thing.prefab.json", c.prefab);
         ASSERT_TRUE(f.files->install());
         scene::Report report;

@@ -125,5 +125,14 @@ std::string SceneFixture::prop(const std::string& name, const std::string& type,
     return R"({"name": ")" + name + R"(", "type": ")" + type + R"(", "value": )" + jsonValue + "}";
 }
 
+std::string SceneFixture::tmx(const std::string& body, int width, int height) {
+    std::ostringstream s;
+    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+         "renderorder=\"right-down\" width=\"" << width << "\" height=\"" << height
+      << "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"9\" nextobjectid=\"99\">\n"
+      << body << "\n</map>\n";
+    return s.str();
+}
+
 }  // namespace test
 }  // namespace canopy

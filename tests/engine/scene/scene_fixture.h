@@ -76,6 +76,8 @@ public:
                               const std::string& properties = "[]", const std::string& extra = "");
     static std::string objectLayer(const std::string& objects, bool visible = true);
     static std::string prop(const std::string& name, const std::string& type, const std::string& jsonValue);
+    // A TMX map (16 px tiles) around `body`: tilesets and layers as XML.
+    static std::string tmx(const std::string& body, int width = 10, int height = 6);
 };
 
 }  // namespace canopy::test

@@ -119,32 +119,69 @@ TEST(SceneLoading, SmallMapLoadsWithItsReferencesResolved) {
     EXPECT_EQ(classes, (std::vector<std::string>{"Tilemap", "TilemapRenderer", "TilemapCollider"}));
 }
 
-// Tiled writes tile data as a CSV array, as Base64, or in chunks (infinite
-// maps); all give the same grid. Gids carry flip bits in their high bits.
+const char* kTilesetXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.8" tiledversion="1.8.2" name="ground" tilewidth="16" tileheight="16" tilecount="4" columns="4">
+ <image source="ground.png" width="64" height="16"/>
+ <tile id="1">
+  <properties>
+   <property name="solid" type="bool" value="true"/>
+  </properties>
+ </tile>
+</tileset>
+)";
+
+// Tiled writes tile data as a CSV array, as Base64 (plain, zlib, gzip or
+// zstd), or in chunks (infinite maps), in JSON or TMX, with the tileset
+// external (.tsj, .tsx) or embedded; all give the same grid. Gids carry flip
+// bits in their high bits.
 TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
     const std::string ts = R"([{"firstgid": 1, "source": "../tilesets/ground.tsj"}])";
-    // Cells 2, 0 / 0, 2|flipH as little-endian 32-bit words.
-    const std::string base64 = "AgAAAAAAAAAAAAAAAgAAgA==";
+    // Cells 2, 0 / 0, 2|flipH as little-endian 32-bit words, plain and packed.
+    const std::string base64 = "AgAAAAAAAAAAAAAAAgAAgA==", zlib = "eJxjYkAAJgaGBgAAuACF",
+                      gzip = "H4sIAAAAAAACA2NiQAAmBoYGAJ0lqiwQAAAA", zstd = "KLUv/QRYZQAAMAIAAgAAgAEAG8ACL9C3KQ==";
+    auto jsonBase64 = [&](const std::string& compression, const std::string& data) {
+        return R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "encoding": "base64", "compression": ")" +
+               compression + R"(", "data": ")" + data + "\"}";
+    };
+    const std::string tsx = R"(<tileset firstgid="1" source="../tilesets/ground.tsx"/>)";
+    auto tmxLayer = [&](const std::string& data, const std::string& tileset) {
+        return SceneFixture::tmx(tileset + "\n <layer id=\"1\" name=\"G\" width=\"2\" height=\"2\">\n  " + data + "\n </layer>");
+    };
+    std::string embedded = kTilesetXml;
+    embedded = embedded.substr(embedded.find("<tileset"));
+    embedded.replace(0, 8, "<tileset firstgid=\"1\"");
+    embedded.replace(embedded.find("ground.png"), 10, "../tilesets/ground.png");
     struct Case {
         const char* what;
-        std::string layer;
+        std::string file, text;
         float x, y;  // where the grid's top-left corner lands
     };
     const std::vector<Case> cases = {
-        {"csv", R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "data": [2, 0, 0, 2147483650]})", 0, 6},
-        {"base64", R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "encoding": "base64", "data": ")" +
-                       base64 + "\"}", 0, 6},
-        {"chunks", R"({"id": 1, "name": "G", "type": "tilelayer", "offsetx": 16, "chunks": [
+        {"csv", "T.tmj", SceneFixture::map(R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 2, "data": [2, 0, 0, 2147483650]})", ts), 0, 6},
+        {"base64", "T.tmj", SceneFixture::map(jsonBase64("", base64), ts), 0, 6},
+        {"zlib", "T.tmj", SceneFixture::map(jsonBase64("zlib", zlib), ts), 0, 6},
+        {"gzip", "T.tmj", SceneFixture::map(jsonBase64("gzip", gzip), ts), 0, 6},
+        {"zstd", "T.tmj", SceneFixture::map(jsonBase64("zstd", zstd), ts), 0, 6},
+        {"chunks", "T.tmj", SceneFixture::map(R"({"id": 1, "name": "G", "type": "tilelayer", "offsetx": 16, "chunks": [
             {"x": -1, "y": 2, "width": 2, "height": 1, "data": [2, 0]},
-            {"x": -1, "y": 3, "width": 2, "height": 1, "data": [0, 2147483650]}]})", 0, 4},
+            {"x": -1, "y": 3, "width": 2, "height": 1, "data": [0, 2147483650]}]})", ts), 0, 4},
+        {"TMX csv, TSX", "T.tmx", tmxLayer("<data encoding=\"csv\">\n2,0,\n0,2147483650\n</data>", tsx), 0, 6},
+        {"TMX zlib, embedded", "T.tmx", tmxLayer("<data encoding=\"base64\" compression=\"zlib\">\n   " + zlib + "\n  </data>", embedded), 0, 6},
+        {"TMX zstd, TSX", "T.tmx", tmxLayer("<data encoding=\"base64\" compression=\"zstd\">" + zstd + "</data>", tsx), 0, 6},
+        {"TMX tile elements", "T.tmx", tmxLayer("<data><tile gid=\"2\"/><tile/><tile/><tile gid=\"2147483650\"/></data>", tsx), 0, 6},
+        {"TMX chunks", "T.tmx", SceneFixture::tmx(tsx + R"(
+ <layer id="1" name="G" width="2" height="2" offsetx="16">
+  <data encoding="csv"><chunk x="-1" y="2" width="2" height="1">2,0</chunk><chunk x="-1" y="3" width="2" height="1">0,2147483650</chunk></data>
+ </layer>)"), 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SceneFixture f;
         f.write("tilesets/ground.tsj", kTileset);
-        f.write("scenes/T.tmj", SceneFixture::map(c.layer, ts));
+        f.write("tilesets/ground.tsx", kTilesetXml);
+        f.write("scenes/" + c.file, c.text);
         scene::Report report;
-        f.files->buildMap("scenes/T.tmj", f.engine->scene, report);
+        f.files->buildMap("scenes/" + c.file, f.engine->scene, report);
         ASSERT_TRUE(report.ok()) << report.summary();
         GameObject* g = f.engine->scene.find("G");
         ASSERT_NE(g, nullptr);
@@ -155,6 +192,7 @@ TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
         EXPECT_TRUE(m->solid(1, 1));
         EXPECT_FALSE(m->solid(1, 0));
         EXPECT_EQ(m->at(1, 1).flags, Tilemap::kFlipH);
+        EXPECT_EQ(m->tilesets.at(0).tileset->imagePath, "tilesets/ground.png");
         EXPECT_FLOAT_EQ(g->transform.position().x, c.x);
         EXPECT_FLOAT_EQ(g->transform.position().y, c.y);
     }
