@@ -1,5 +1,6 @@
 #include "engine/scene/scene_list.h"
 
+#include <filesystem>
 #include <set>
 
 #include "engine/scene/files.h"
@@ -42,6 +43,13 @@ std::optional<SceneList> SceneList::read(const AssetCache& assets, Report& repor
         if (s.contains("file")) {
             if (s["file"].is_string()) file = s["file"].get<std::string>();
             else bad("the \"file\" of \"" + e.name + "\" must be a text");
+        } else {
+            // Without a "file", the map is <name>.tmj or <name>.tmx, whichever exists.
+            std::error_code ec1, ec2;
+            const bool json = std::filesystem::exists(assets.resolve("scenes/" + e.name + ".tmj"), ec1);
+            const bool xml = std::filesystem::exists(assets.resolve("scenes/" + e.name + ".tmx"), ec2);
+            if (xml && !json) file = e.name + ".tmx";
+            if (xml && json) bad("both " + e.name + ".tmj and " + e.name + ".tmx exist; name the map of \"" + e.name + "\" with \"file\"");
         }
         const auto path = assetPath("scenes", file);
         if (!path) {

@@ -1,7 +1,7 @@
 #pragma once
 // The scene list, assets/scenes/scenes.json: scene names in build-index
 // order, each with its map file (relative to assets/scenes, default
-// "<name>.tmj"), and the physics layer names.
+// "<name>.tmj", or "<name>.tmx" when only that exists), and the physics layer names.
 //   {"scenes": [{"name": "Menu", "planned": true},
 //               {"name": "Level01", "file": "Level01.tmj"}, ...],
 //    "layers": ["Default", "Ground"]}

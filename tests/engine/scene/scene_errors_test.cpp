@@ -157,11 +157,19 @@ TEST(SceneErrors, CheckerListsEveryFindingAndSkipsPlannedScenes) {
 TEST(SceneErrors, BrokenSceneListIsRefused) {
     LogCapture log;
     SceneFixture f;
-    f.write("scenes/scenes.json", R"({"scenes": [{"name": "A"}, {"name": "A"}, {"file": "x.tmj"}, {"name": "B", "file": "../../x"}]})");
+    // A map saved as TMX is found without a "file"; one saved both ways is ambiguous.
+    f.write("scenes/Xml.tmx", "<map/>");
+    f.write("scenes/Both.tmx", "<map/>");
+    f.write("scenes/Both.tmj", "{}");
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "A"}, {"name": "A"}, {"file": "x.tmj"}, {"name": "B", "file": "../../x"},
+        {"name": "Xml"}, {"name": "Both"}]})");
     scene::Report report;
     auto list = scene::SceneList::read(f.engine->assets, report);
     ASSERT_TRUE(list);
-    EXPECT_EQ(report.findings().size(), 3u) << report.summary();
+    EXPECT_EQ(report.findings().size(), 4u) << report.summary();
+    EXPECT_NE(report.summary().find("both Both.tmj and Both.tmx exist"), std::string::npos) << report.summary();
+    EXPECT_EQ(list->find("Xml")->file, "scenes/Xml.tmx");
+    EXPECT_EQ(list->find("A")->file, "scenes/A.tmj");
     f.write("scenes/scenes.json", "{\"scenes\": [");
     EXPECT_FALSE(f.files->install());
     EXPECT_TRUE(log.contains("scenes/scenes.json: bad file: not valid JSON"));
@@ -227,6 +235,50 @@ TEST(SceneErrors, DamagedFilesOfAnyShapeAreReportedNotFatal) {
     const std::string text = map.dump();
     for (std::size_t n = 0; n < text.size(); n += 7) attempt(text.substr(0, n), prefab.dump());
     EXPECT_GT(loads, 500);
+}
+
+// The same for TMX: every attribute given a value of each other kind, and
+// the text cut at every few lengths.
+TEST(SceneErrors, DamagedTmxIsReportedNotFatal) {
+    const std::string tmx = F::tmx(R"( <tileset firstgid="1" name="t" tilewidth="16" tileheight="16" tilecount="1" columns="1">
+  <image source="t.png" width="16" height="16"/>
+  <tile id="0"><properties><property name="solid" type="bool" value="true"/></properties></tile>
+ </tileset>
+ <group id="5" name="g" offsetx="8">
+  <layer id="1" name="G" width="2" height="1"><data encoding="base64" compression="zlib">eJxjZIAAAAAQAAI=</data></layer>
+  <layer id="3" name="C" width="1" height="1"><data encoding="csv"><chunk x="0" y="0" width="1" height="1">1</chunk></data></layer>
+ </group>
+ <objectgroup id="2" name="O">
+  <object id="1" name="Hero" type="Thing" x="1" y="2">
+   <properties>
+    <property name="target" type="object" value="2"/>
+    <property name="offset" type="class" propertytype="Vector2"><properties><property name="x" type="float" value="1"/></properties></property>
+   </properties>
+   <point/>
+  </object>
+  <object id="2" name="M" x="0" y="0" width="4" height="4"/>
+ </objectgroup>)");
+    SceneFixture f;
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "Bad", "file": "Bad.tmx"}]})");
+    f.write("prefabs/Thing.prefab.json", kHeroPrefab);
+    int loads = 0;
+    auto attempt = [&](const std::string& text) {
+        f.write("scenes/Bad.tmx", text);
+        f.restart();
+        ASSERT_TRUE(f.files->install());
+        scene::Report report;
+        Scene scratch(f.engine.get(), false);
+        EXPECT_NO_THROW(f.files->buildScene("Bad", scratch, report));
+        ++loads;
+    };
+    LogCapture quiet;
+    attempt(tmx);
+    for (std::size_t at = tmx.find("=\""); at != std::string::npos; at = tmx.find("=\"", at + 1)) {
+        const std::size_t end = tmx.find('"', at + 2);
+        for (const char* v : {"", "x", "-1", "1e300", "99999999999", "0.5"}) attempt(tmx.substr(0, at + 2) + v + tmx.substr(end));
+    }
+    for (std::size_t n = 0; n < tmx.size(); n += 5) attempt(tmx.substr(0, n));
+    EXPECT_GT(loads, 300);
 }
 
 }  // namespace
