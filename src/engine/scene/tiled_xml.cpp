@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/json.h"
 #include "engine/platform/atomic_file.h"
 
 namespace canopy::scene {
@@ -48,15 +49,7 @@ public:
     bool failed() const { return failed_; }
 
     // "line 3, column 7" of a node, for findings.
-    std::string place(std::ptrdiff_t offset) const {
-        // An error at the end of the text is reported just past it.
-        const std::size_t at = offset < 0 ? 0 : std::min(static_cast<std::size_t>(offset), text_.size());
-        const std::string_view before = text_.substr(0, at);
-        const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
-        const auto lastBreak = before.find_last_of('\n');
-        const std::size_t column = lastBreak == std::string_view::npos ? before.size() + 1 : before.size() - lastBreak;
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
-    }
+    std::string place(std::ptrdiff_t offset) const { return textPosition(text_, offset < 0 ? 0 : static_cast<std::size_t>(offset)); }
 
     void bad(pugi::xml_node at, const std::string& why) {
         report_.add(FindingKind::BadFile, file_, "", "", place(at.offset_debug()) + ": " + why);
@@ -85,12 +78,9 @@ public:
     }
 
     // A <properties> element as Tiled's JSON list of {name, type, value}.
-    Json properties(pugi::xml_node list, int depth) {
+    // Recursion follows the elements, whose depth was bounded after parsing.
+    Json properties(pugi::xml_node list) {
         Json out = Json::array();
-        if (depth > kMaxTiledNesting) {
-            bad(list, "class properties are nested deeper than " + std::to_string(kMaxTiledNesting));
-            return out;
-        }
         for (pugi::xml_node p : list.children("property")) {
             Json prop = Json::object();
             prop["name"] = p.attribute("name").value();
@@ -101,7 +91,7 @@ public:
             const std::string_view raw = p.attribute("value") ? p.attribute("value").value() : p.text().get();
             if (type == "class") {
                 Json members = Json::object();
-                for (const Json& m : properties(p.child("properties"), depth + 1)) members[m["name"].get<std::string>()] = m["value"];
+                for (const Json& m : properties(p.child("properties"))) members[m["name"].get<std::string>()] = m["value"];
                 prop["value"] = std::move(members);
             } else if (type == "int" || type == "float" || type == "object") {
                 if (trimmed(raw).empty()) {
@@ -162,7 +152,7 @@ public:
     Json tileLayer(pugi::xml_node n) {
         Json j = attributes(n);
         j["type"] = "tilelayer";
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props, 0);
+        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
         pugi::xml_node data = n.child("data");
         if (!data) return j;  // the loader names the missing data
         if (data.attribute("encoding")) j["encoding"] = data.attribute("encoding").value();
@@ -183,13 +173,13 @@ public:
 
     Json object(pugi::xml_node n) {
         Json j = attributes(n);
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props, 0);
+        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
         if (n.child("point")) j["point"] = true;
         if (n.child("ellipse")) j["ellipse"] = true;
         return j;
     }
 
-    Json layers(pugi::xml_node parent, int depth) {
+    Json layers(pugi::xml_node parent) {
         Json out = Json::array();
         for (pugi::xml_node n : parent.children()) {
             const std::string_view kind = n.name();
@@ -198,7 +188,7 @@ public:
             } else if (kind == "objectgroup") {
                 Json j = attributes(n);
                 j["type"] = "objectgroup";
-                if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props, 0);
+                if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
                 Json objects = Json::array();
                 for (pugi::xml_node o : n.children("object")) objects.push_back(object(o));
                 j["objects"] = std::move(objects);
@@ -208,14 +198,10 @@ public:
                 j["type"] = "imagelayer";
                 out.push_back(std::move(j));
             } else if (kind == "group") {
-                if (depth >= kMaxTiledNesting) {
-                    bad(n, "groups are nested deeper than " + std::to_string(kMaxTiledNesting));
-                    continue;
-                }
                 Json j = attributes(n);
                 j["type"] = "group";
-                if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props, 0);
-                j["layers"] = layers(n, depth + 1);
+                if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+                j["layers"] = layers(n);
                 out.push_back(std::move(j));
             }
         }
@@ -233,11 +219,11 @@ public:
             if (a.contains("width")) j["imagewidth"] = a["width"];
             if (a.contains("height")) j["imageheight"] = a["height"];
         }
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props, 0);
+        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
         Json tiles = Json::array();
         for (pugi::xml_node t : n.children("tile")) {
             Json tile = attributes(t);
-            if (pugi::xml_node props = t.child("properties")) tile["properties"] = properties(props, 0);
+            if (pugi::xml_node props = t.child("properties")) tile["properties"] = properties(props);
             tiles.push_back(std::move(tile));
         }
         if (!tiles.empty()) j["tiles"] = std::move(tiles);
@@ -247,11 +233,11 @@ public:
     Json map(pugi::xml_node n) {
         Json j = attributes(n);
         j["type"] = "map";
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props, 0);
+        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
         Json tilesets = Json::array();
         for (pugi::xml_node t : n.children("tileset")) tilesets.push_back(tileset(t));
         j["tilesets"] = std::move(tilesets);
-        j["layers"] = layers(n, 0);
+        j["layers"] = layers(n);
         return j;
     }
 
@@ -261,6 +247,24 @@ private:
     Report& report_;
     bool failed_ = false;
 };
+
+// The first element nested deeper than `limit` elements inside each other
+// (counting the outermost), or an empty node. pugixml walks the tree without
+// recursing, so this is safe on any document it parsed.
+pugi::xml_node tooDeep(pugi::xml_document& doc, int limit) {
+    struct Walker : pugi::xml_tree_walker {
+        int limit = 0;
+        pugi::xml_node found;
+        bool for_each(pugi::xml_node& n) override {
+            if (n.type() != pugi::node_element || depth() < limit) return true;
+            found = n;
+            return false;
+        }
+    } walker;
+    walker.limit = limit;
+    doc.traverse(walker);
+    return walker.found;
+}
 
 }  // namespace
 
@@ -273,7 +277,14 @@ std::optional<Json> tiledXmlToJson(std::string_view text, const std::string& fil
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         report.add(FindingKind::BadFile, file, "", "",
-                   "not valid XML (" + reader.place(parsed.offset) + ": " + parsed.description() + ")");
+                   std::string("not valid XML at ") + reader.place(parsed.offset) + ": " + parsed.description());
+        return std::nullopt;
+    }
+    // The same bound as for JSON, so that our recursion over groups and class
+    // values never runs deep.
+    if (pugi::xml_node deep = tooDeep(doc, kJsonDepthLimit)) {
+        report.add(FindingKind::BadFile, file, "", "",
+                   "nested deeper than " + std::to_string(kJsonDepthLimit) + " levels at " + reader.place(deep.offset_debug()));
         return std::nullopt;
     }
     const pugi::xml_node root = doc.document_element();

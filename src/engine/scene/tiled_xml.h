@@ -22,15 +22,12 @@
 
 namespace canopy::scene {
 
-// Nesting deeper than this (groups in groups, classes in classes) is refused
-// as damage: no level needs it, and it bounds the reader's recursion.
-inline constexpr int kMaxTiledNesting = 64;
-
 // True for the file names Tiled gives its XML formats (.tmx, .tsx).
 bool isTiledXml(std::string_view file);
 
 // Converts TMX or TSX text; `file` names it in findings, which give the line
-// and column of the problem. Nothing when the text is not a map or tileset.
+// and column of the problem. Nothing when the text is not a map or tileset,
+// or nests elements deeper than kJsonDepthLimit (as JSON files may not).
 std::optional<Json> tiledXmlToJson(std::string_view text, const std::string& file, Report& report);
 
 // Reads a Tiled map or tileset below the assets folder, in any format Tiled

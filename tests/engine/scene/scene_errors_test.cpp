@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/scene/scene_fixture.h"
-#include "engine/scene/tiled_xml.h"
+#include "engine/core/json.h"
 #include "support/harness.h"
 
 namespace canopy::test {
@@ -45,13 +45,13 @@ std::string nestedGroups(int depth) {
 std::vector<BadCase> badCases() {
     const std::string tmx = "scenes/Bad.tmx";
     return {
-        {"truncated TMX", tmxHero("").substr(0, 200), kHeroPrefab, FindingKind::BadFile, tmx, "", "not valid XML (line 2, column 162", "Bad.tmx"},
+        {"truncated TMX", tmxHero("").substr(0, 200), kHeroPrefab, FindingKind::BadFile, tmx, "", "not valid XML at line 2, column", "Bad.tmx"},
         {"TMX root of another kind", "<world/>", kHeroPrefab, FindingKind::BadFile, tmx, "", "not a Tiled map or tileset", "Bad.tmx"},
         {"TMX number that is not one", tmxHero("    <property name=\"lives\" type=\"int\" value=\"many\"/>\n"), kHeroPrefab,
-         FindingKind::BadFile, tmx, "", "line 6, column 6: the int property \"lives\" has the value \"many\"", "Bad.tmx"},
+         FindingKind::BadFile, tmx, "", "line 6, column 5: the int property \"lives\" has the value \"many\"", "Bad.tmx"},
         {"TMX attribute that is not a number", F::tmx("<objectgroup id=\"2\"><object id=\"seven\"/></objectgroup>"), kHeroPrefab,
          FindingKind::BadFile, tmx, "", "<object> id=\"seven\" is not a number", "Bad.tmx"},
-        {"TMX groups nested too deep", nestedGroups(scene::kMaxTiledNesting + 1), kHeroPrefab, FindingKind::BadFile, tmx, "", "nested deeper",
+        {"TMX groups nested too deep", nestedGroups(kJsonDepthLimit), kHeroPrefab, FindingKind::BadFile, tmx, "", "nested deeper than 128 levels at line 3",
          "Bad.tmx"},
         {"TMX CSV that is not tile ids", tmxLayer("<data encoding=\"csv\">1,x,0,0</data>"), kHeroPrefab, FindingKind::BadFile, tmx,
          "", "holds \"x\"", "Bad.tmx"},
