@@ -1,7 +1,9 @@
 // The installed game: where it finds its assets, its version, and the man
 // page that documents its options.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -52,9 +54,9 @@ TEST(InstallLayout, AMovedBinaryNamesEveryPlaceItLookedThenRunsFromShareGames) {
     std::error_code ec;
     fs::create_hard_link(CANOPY_BINARY, binary, ec);
     if (ec) fs::copy_file(CANOPY_BINARY, binary);
-    const std::string run1 = "--headless --frames 1 --data-dir " + (root.path() / "data").string();
+    const std::string oneFrame = "--headless --frames 1 --data-dir " + (root.path() / "data").string();
 
-    EXPECT_EQ(run(binary, run1, log), 1);
+    EXPECT_EQ(run(binary, oneFrame, log), 1);
     const std::string said = readAll(log);
     EXPECT_NE(said.find((games / "assets").string()), std::string::npos) << said;
     EXPECT_NE(said.find((root.path() / "share" / "games" / "canopy").string()), std::string::npos) << said;
@@ -62,7 +64,7 @@ TEST(InstallLayout, AMovedBinaryNamesEveryPlaceItLookedThenRunsFromShareGames) {
 
     fs::create_directories(root.path() / "share" / "games");
     fs::create_directory_symlink(fs::path(CANOPY_SOURCE_DIR) / "assets", root.path() / "share" / "games" / "canopy");
-    EXPECT_EQ(run(binary, run1, log), 0) << readAll(log);
+    EXPECT_EQ(run(binary, oneFrame, log), 0) << readAll(log);
 }
 
 TEST(InstallLayout, VersionAndABadAssetsFolder) {
