@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
 # Only what is missing is installed, so a ready machine pays nothing.
-# With --fuzz it adds clang and its fuzzing runtime (for tools/fuzz_save.sh);
+# With --fuzz it adds clang and its fuzzing runtime (for tools/fuzz.sh);
 # with --package, the package checkers (for scripts/package.sh).
 set -euo pipefail
 packages=(
