@@ -19,7 +19,7 @@ GameHooks gameHooks() {
         // The checker only reads assets: it leaves the data folder alone.
         // The log starts with the platform module, before anything reads a
         // file of the data folder.
-        if (!options.check && !engine.subsystem<Platform>())
+        if (!options.check && options.tiledTypesFile.empty() && !engine.subsystem<Platform>())
             engine.addSubsystem<Platform>(engine, engine.config().dataDir, true);
         engine.addSubsystem<Audio>(engine);
         engine.addSubsystem<Animation>();
@@ -32,6 +32,9 @@ GameHooks gameHooks() {
         scene::SceneFiles::of(engine).install();
     };
     hooks.check = [](Engine& engine) { return scene::SceneFiles::of(engine).check(std::cout); };
+    hooks.tiledTypes = [](Engine& engine, const std::string& file) {
+        return scene::SceneFiles::of(engine).writeTiledProject(file, std::cout);
+    };
     return hooks;
 }
 

@@ -41,6 +41,7 @@ const char* usageText() {
            "  --screenshot FRAME FILE draw frame FRAME offscreen to the PNG file FILE\n"
            "  --frame-times FILE      in a window: write when each frame was shown (ms since 1970)\n"
            "  --check                 check every scene and prefab, report problems, exit 1 on any\n"
+           "  --tiled-types FILE      write the Tiled project FILE with a class per prefab, then exit\n"
            "  --help                  show this text\n"
            "  --version               show the version\n";
 }
@@ -55,6 +56,7 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--check") o.check = true;
+        else if (a == "--tiled-types") o.tiledTypesFile = value();
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "--scene") o.scene = value();

@@ -11,6 +11,7 @@ namespace canopy {
 struct RunOptions {
     bool headless = false;
     bool check = false;             // check every scene and prefab, then exit
+    std::string tiledTypesFile;     // write the Tiled project describing every prefab, then exit
     bool help = false;
     bool version = false;
     std::string scene;              // empty: the first of the scene list

@@ -100,7 +100,9 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     }
 
     EngineConfig config;
-    config.headless = o.headless || o.check;
+    // Writing the Tiled project, like checking, only reads assets.
+    const bool assetsOnly = o.check || !o.tiledTypesFile.empty();
+    config.headless = o.headless || assetsOnly;
     config.seed = o.seed;
     config.assetsDir = o.assetsDir;
     std::error_code ec;
@@ -117,7 +119,7 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     }
     config.dataDir = o.dataDir.empty() ? defaultDataFolder() : fs::path(o.dataDir);
     // The checker never touches the data folder, so it runs without one.
-    if (config.dataDir.empty() && !o.check) {
+    if (config.dataDir.empty() && !assetsOnly) {
         std::cerr << "canopy: no folder for saves and settings: XDG_DATA_HOME and HOME are unset (or not absolute) "
                      "and the account has no home folder; give one with --data-dir DIR\n";
         return 2;
@@ -131,6 +133,13 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
             return 1;
         }
         return hooks.check(engine);
+    }
+    if (!o.tiledTypesFile.empty()) {
+        if (!hooks.tiledTypes) {
+            std::cerr << "canopy: this build cannot write a Tiled project\n";
+            return 1;
+        }
+        return hooks.tiledTypes(engine, o.tiledTypesFile);
     }
 
     std::string first = o.scene;

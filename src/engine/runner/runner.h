@@ -15,6 +15,8 @@ struct GameHooks {
     std::function<void(Engine&, const RunOptions&)> setup;
     // --check: checks every scene and prefab, returns the exit code.
     std::function<int(Engine&)> check;
+    // --tiled-types FILE: writes the Tiled project, returns the exit code.
+    std::function<int(Engine&, const std::string& file)> tiledTypes;
 };
 
 // Runs the game with the command line `args` (without the program name);

@@ -6,7 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/scene/files.h"
+#include "engine/scene/tiled_project.h"
 
 namespace canopy::scene {
 namespace fs = std::filesystem;
@@ -57,6 +59,21 @@ void SceneFiles::buildScene(const std::string& name, Scene& target, Report& repo
         return;
     }
     tiled_.load(entry->file, target, report);
+}
+
+int SceneFiles::writeTiledProject(const std::string& file, std::ostream& out) {
+    Report report;
+    const TiledProject p = makeTiledProject(prefabs_, report);
+    for (const Finding& f : report.findings()) out << f.text() << "\n";
+    auto write = [&](const fs::path& path, const Json& doc) {
+        const std::string text = doc.dump(4) + "\n";
+        const auto result = platform::writeFileAtomically(
+            path.string(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        if (!result) out << result.error << "\n";
+        return static_cast<bool>(result);
+    };
+    const bool written = write(file, p.project) && write(fs::path(file).parent_path() / kTiledObjectTypesFile, p.objectTypes);
+    return written && report.ok() ? 0 : 1;
 }
 
 int SceneFiles::check(std::ostream& out) {

@@ -36,6 +36,11 @@ public:
     // to `out`, and returns 0 when there are none, else 1.
     int check(std::ostream& out);
 
+    // Writes the Tiled project `file` describing every prefab, and the object
+    // types file beside it (tiled_project.h); findings and failures go to
+    // `out`. Returns 0 when both are written and no prefab has a finding.
+    int writeTiledProject(const std::string& file, std::ostream& out);
+
 private:
     Engine& engine_;
     PrefabLibrary prefabs_;
