@@ -6,11 +6,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/renderer.h"
+#include "engine/runner/options.h"
+#include "engine/runner/runner.h"
+#include "game/setup.h"
 #include "engine/render/sprite.h"
 
 namespace canopy {
@@ -62,6 +69,49 @@ void BM_TwoThousandSprites(benchmark::State& state) {
     state.counters["calls"] = renderer.stats().drawCalls;
 }
 BENCHMARK(BM_TwoThousandSprites)->ArgNames({"flip", "tint"})->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace canopy
+
+namespace canopy {
+namespace {
+
+// One whole frame of the Sandbox as the game plays it (every module, the
+// view drawn every frame), in the software renderer at 1280x720 or 1920x1080.
+// The windowed figures (tools/measure_window.sh) add presenting to the
+// display and waiting for events.
+void BM_SandboxFrame(benchmark::State& state) {
+    setLogToStderr(false);
+    const auto data = std::filesystem::temp_directory_path() / "canopy-render-bench-data";
+    EngineConfig config;
+    config.assetsDir = defaultAssetsDir();
+    config.dataDir = data;
+    Engine engine(config);
+    RunOptions options;
+    options.headless = true;
+    gameHooks().setup(engine, options);
+    auto* renderer = engine.subsystem<Renderer>();
+    renderer->settings().offscreenWidth = static_cast<int>(state.range(0));
+    renderer->settings().offscreenHeight = static_cast<int>(state.range(0)) * 9 / 16;
+    renderer->setDrawEveryFrame(true);
+    if (!engine.scenes.loadNow(engine, "Sandbox")) {
+        state.SkipWithError("the Sandbox does not load");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.frame(1.0f / 60.0f);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+    state.counters["drawn"] = renderer->stats().sprites;
+    state.counters["calls"] = renderer->stats().drawCalls;
+    setLogToStderr(true);
+}
+BENCHMARK(BM_SandboxFrame)->ArgName("width")->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace canopy

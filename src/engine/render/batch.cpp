@@ -38,8 +38,20 @@ bool Batch::copyRect(SDL_Texture* texture, const Vec2 (&q)[4], const Vec2 (&uv)[
     return true;
 }
 
-void Batch::quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint) {
+void Batch::quad(SDL_Texture* texture, const Vec2 (&given)[4], const Vec2 (&uv)[4], Color tint, bool opaque) {
     if (tint.a <= 0) return;
+    Vec2 corners[4] = {given[0], given[1], given[2], given[3]};
+    const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
+                         corners[1].x == corners[2].x;
+    if (snap_ && upright)
+        for (Vec2& c : corners) c = {std::round(c.x), std::round(c.y)};
+    const SDL_BlendMode mode = opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode current = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &current);
+    if (current != mode) {
+        if (texture == texture_) flush();
+        SDL_SetTextureBlendMode(texture, mode);
+    }
     if (software_ && copyRect(texture, corners, uv, tint)) return;
     if (texture != texture_) {
         flush();

@@ -15,9 +15,14 @@ public:
 
     // Corners in screen pixels and texture coordinates in 0..1, in the order
     // top-left, top-right, bottom-right, bottom-left of the picture.
-    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint);
+    // An opaque texture drawn at full alpha goes without blending.
+    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint, bool opaque = false);
     void flush();
+    // Pixel art: upright pictures land on whole pixels.
+    void setSnap(bool on) { snap_ = on; }
 
+    // SDL's software renderer: scaled copies are slow there (see Textures::scaled).
+    bool software() const { return software_; }
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
     void resetCounts() { drawCalls_ = quads_ = 0; }
@@ -27,6 +32,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool snap_ = false;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

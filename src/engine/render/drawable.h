@@ -31,18 +31,23 @@ public:
     Textures& textures;
     Batch& batch;
     RenderStats& stats;
-    Vec2 camera;                 // world position at the centre of the target
+    Vec2 camera;                 // world position drawn at `centre`
+    // The camera exactly. Pixel art is drawn from `camera` snapped to whole
+    // art pixels and the remainder shifts the final picture; a background
+    // that follows part of the camera's motion shifts by this one.
+    Vec2 trueCamera;
+    Vec2 centre;                 // in target pixels
     float width = 0, height = 0; // target size in pixels
     float pixelsPerUnit = 1;
     float frameAlpha = 0;        // Time::interpolation, for smoothing
 
     Vec2 toScreen(Vec2 world) const {
-        return {(world.x - camera.x) * pixelsPerUnit + width * 0.5f, height * 0.5f - (world.y - camera.y) * pixelsPerUnit};
+        return {(world.x - camera.x) * pixelsPerUnit + centre.x, centre.y - (world.y - camera.y) * pixelsPerUnit};
     }
     Vec2 toWorld(Vec2 screen) const {
-        return {(screen.x - width * 0.5f) / pixelsPerUnit + camera.x, (height * 0.5f - screen.y) / pixelsPerUnit + camera.y};
+        return {(screen.x - centre.x) / pixelsPerUnit + camera.x, (centre.y - screen.y) / pixelsPerUnit + camera.y};
     }
-    // Half the view's size in world units.
+    // Half the view's size in world units (about the centre).
     Vec2 halfView() const { return {width * 0.5f / pixelsPerUnit, height * 0.5f / pixelsPerUnit}; }
     // True (and counted as culled) when the screen quad lies wholly outside the target.
     bool culled(const Vec2 (&quad)[4]) const;

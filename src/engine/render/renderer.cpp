@@ -22,6 +22,25 @@ namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
 
 GameObject* findCamera(Engine& engine) { return engine.scene.find("Main Camera"); }
+
+// A run of source pixels and the window pixels it covers.
+struct Span {
+    int src = 0, srcLength = 0, dst = 0, dstLength = 0;
+};
+
+// Splits n source pixels of k window pixels each, the first starting at
+// window position d, into the runs that show inside [c0, c1): a whole run,
+// and at either end the part of a pixel the edge cuts.
+int visibleSpans(float d, int n, float k, int c0, int c1, Span (&out)[3]) {
+    auto start = [&](int j) { return static_cast<int>(std::lround(d + j * k)); };
+    const int j0 = std::clamp(static_cast<int>(std::ceil((c0 - d) / k - 1e-4f)), 0, n);
+    const int j1 = std::clamp(static_cast<int>(std::floor((c1 - d) / k + 1e-4f)), j0, n);
+    int count = 0;
+    if (j0 > 0 && start(j0) > c0) out[count++] = {j0 - 1, 1, c0, std::min(start(j0), c1) - c0};
+    if (j1 > j0) out[count++] = {j0, j1 - j0, start(j0), start(j1) - start(j0)};
+    if (j1 < n && start(j1) < c1 && j1 >= j0) out[count++] = {j1, 1, std::max(start(j1), c0), c1 - std::max(start(j1), c0)};
+    return count;
+}
 }  // namespace
 
 Renderer::Renderer(RenderSettings settings) : settings_(std::move(settings)) {
@@ -32,6 +51,7 @@ Renderer::Renderer(RenderSettings settings) : settings_(std::move(settings)) {
 
 Renderer::~Renderer() {
     for (Drawable* d : drawables_) d->renderer_ = nullptr;
+    if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
     batch_.reset();
     textures_.reset();
     if (offscreen_) SDL_DestroyRenderer(offscreen_);
@@ -42,6 +62,10 @@ void Renderer::attach(SDL_Renderer* target) {
     // Textures belong to one renderer; the next draw makes them anew.
     batch_.reset();
     textures_.reset();
+    if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
+    pixelTarget_ = nullptr;
+    pixelW_ = pixelH_ = 0;
+    pixelTargetFailed_ = false;
     target_ = target;
 }
 
@@ -105,16 +129,61 @@ void Renderer::placeCamera(Engine& engine) {
     }
 }
 
-float Renderer::pixelsPerUnit() const { return height_ / viewHeight_; }
-
 Vec2 Renderer::toScreen(Vec2 w) const {
-    const float ppu = pixelsPerUnit();
-    return {(w.x - camera_.x) * ppu + width_ * 0.5f, height_ * 0.5f - (w.y - camera_.y) * ppu};
+    const float ppu = view_.pixelsPerUnit;
+    return {(w.x - camera_.x) * ppu + view_.centre.x, view_.centre.y - (w.y - camera_.y) * ppu};
 }
 Vec2 Renderer::worldToScreen(Vec2 world) const { return toScreen(world); }
 Vec2 Renderer::screenToWorld(Vec2 s) const {
-    const float ppu = pixelsPerUnit();
-    return {(s.x - width_ * 0.5f) / ppu + camera_.x, (height_ * 0.5f - s.y) / ppu + camera_.y};
+    const float ppu = view_.pixelsPerUnit;
+    return {(s.x - view_.centre.x) / ppu + camera_.x, (view_.centre.y - s.y) / ppu + camera_.y};
+}
+
+void Renderer::layoutView() {
+    const float W = static_cast<float>(width_), H = static_cast<float>(height_);
+    view_ = {};
+    view_.w = W, view_.h = H;
+    view_.pixelsPerUnit = H / viewHeight_;
+    view_.centre = {W * 0.5f, H * 0.5f};
+    const int art = settings_.artPixelsPerUnit;
+    if (art <= 0 || pixelTargetFailed_) return;
+    const int artH = std::max(1, static_cast<int>(std::lround(viewHeight_ * art)));
+    float scale = 0;
+    int artW = 0;
+    if (settings_.scaling == RenderSettings::Scaling::Integer) {
+        const int k = std::max(1, height_ / artH);
+        scale = static_cast<float>(k);
+        artW = std::max(1, width_ / k);
+        view_.w = static_cast<float>(artW * k), view_.h = static_cast<float>(artH * k);
+        view_.x = static_cast<float>((width_ - artW * k) / 2), view_.y = static_cast<float>((height_ - artH * k) / 2);
+    } else {
+        scale = H / artH;
+        artW = std::max(1, static_cast<int>(std::ceil(W / scale)));
+    }
+    view_.scale = scale;
+    view_.artW = artW, view_.artH = artH;
+    view_.pixelsPerUnit = art * scale;
+    // Centred in the picture's rectangle (fit overhangs the window's sides by
+    // less than an art pixel). The art picture has one pixel of margin all
+    // round, and the camera sits on its whole pixel ((artW + 2) / 2, (artH + 2) / 2).
+    view_.origin = {view_.x + (view_.w - artW * scale) * 0.5f, view_.y + (view_.h - artH * scale) * 0.5f};
+    view_.centre = view_.origin + Vec2{((artW + 2) / 2 - 1) * scale, ((artH + 2) / 2 - 1) * scale};
+}
+
+bool Renderer::ensurePixelTarget(SDL_Renderer* r, int w, int h) {
+    if (pixelTarget_ && pixelW_ == w && pixelH_ == h) return true;
+    if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
+    pixelTarget_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!pixelTarget_) {
+        logWarning(std::string("the world cannot be drawn at the art's resolution (") + SDL_GetError() +
+                   "); it is drawn at the window's");
+        pixelTargetFailed_ = true;
+        return false;
+    }
+    pixelW_ = w, pixelH_ = h;
+    SDL_SetTextureScaleMode(pixelTarget_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(pixelTarget_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 int Renderer::sortingLayerIndex(const std::string& name) const {
@@ -132,35 +201,96 @@ void Renderer::draw(Engine& engine) {
     SDL_Renderer* r = target_ ? target_ : offscreen_;
     stats_ = {};
     batch_->resetCounts();
-    if (auto* ui = engine.subsystem<UISystem>()) {
-        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-        ui->setScreen({w, h}, {settings_.safeLeft, settings_.safeTop, std::max(0.0f, w - settings_.safeLeft - settings_.safeRight),
-                               std::max(0.0f, h - settings_.safeTop - settings_.safeBottom)});
-    }
     placeCamera(engine);
+    layoutView();
+    const bool pixelArt = view_.artW > 0 && ensurePixelTarget(r, view_.artW + 2, view_.artH + 2);
+    if (!pixelArt) layoutView();
+    if (auto* ui = engine.subsystem<UISystem>()) {
+        // Screen widgets stay on the picture, clear of the borders and the safe-area insets.
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        const float x0 = std::max(settings_.safeLeft, view_.x), y0 = std::max(settings_.safeTop, view_.y);
+        const float x1 = std::min(w - settings_.safeRight, view_.x + view_.w), y1 = std::min(h - settings_.safeBottom, view_.y + view_.h);
+        ui->setScreen({w, h}, {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+    }
     Color bg = settings_.background;
     if (GameObject* cam = findCamera(engine))
         if (auto* view = cam->getComponent<CameraView>()) bg = view->background;
     if (!engine.scenes.lastError().empty()) {
         drawError(engine.scenes.lastError());
     } else {
-        SDL_SetRenderDrawColor(r, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-        SDL_RenderClear(r);
         findDrawables(engine);
         DrawContext ctx(*textures_, *batch_, stats_);
-        ctx.camera = camera_;
-        ctx.width = static_cast<float>(width_);
-        ctx.height = static_cast<float>(height_);
-        ctx.pixelsPerUnit = pixelsPerUnit();
+        ctx.trueCamera = camera_;
         ctx.frameAlpha = engine.time.interpolation;
-        drawWorld(ctx);
+        if (pixelArt) {
+            drawPixelWorld(r, ctx, bg);
+        } else {
+            SDL_SetRenderDrawColor(r, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+            SDL_RenderClear(r);
+            ctx.camera = camera_;
+            ctx.centre = view_.centre;
+            ctx.width = static_cast<float>(width_);
+            ctx.height = static_cast<float>(height_);
+            ctx.pixelsPerUnit = view_.pixelsPerUnit;
+            drawWorld(ctx);
+        }
         drawScreen(engine);
     }
     batch_->flush();
     stats_.sprites += batch_->quads();
-    stats_.drawCalls = batch_->drawCalls();
+    stats_.drawCalls = batch_->drawCalls() + extraDrawCalls_;
+    extraDrawCalls_ = 0;
     textures_->endFrame();
     drawnFrame_ = engine.time.frameCount;
+}
+
+void Renderer::drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color bg) {
+    // The world into the small picture, from the camera snapped to whole art
+    // pixels: every picture lands on the art's own pixel grid.
+    const float art = static_cast<float>(settings_.artPixelsPerUnit);
+    const Vec2 exact = camera_ * art;
+    const Vec2 snapped{std::floor(exact.x), std::floor(exact.y)};
+    const Vec2 rest = exact - snapped;
+    ctx.camera = snapped * (1.0f / art);
+    ctx.width = static_cast<float>(pixelW_), ctx.height = static_cast<float>(pixelH_);
+    ctx.centre = {static_cast<float>(pixelW_ / 2), static_cast<float>(pixelH_ / 2)};
+    ctx.pixelsPerUnit = art;
+    SDL_SetRenderTarget(r, pixelTarget_);
+    SDL_SetRenderDrawColor(r, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    SDL_RenderClear(r);
+    batch_->setSnap(true);
+    drawWorld(ctx);
+    batch_->flush();
+    batch_->setSnap(false);
+    SDL_SetRenderTarget(r, nullptr);
+
+    // Borders where the picture does not reach.
+    const int W = width_, H = height_;
+    const int vx = static_cast<int>(view_.x), vy = static_cast<int>(view_.y);
+    const int vw = static_cast<int>(view_.w), vh = static_cast<int>(view_.h);
+    if (vx > 0 || vy > 0 || vw < W || vh < H) {
+        const SDL_Rect borders[4] = {{0, 0, W, vy}, {0, vy + vh, W, H - vy - vh}, {0, vy, vx, vh}, {vx + vw, vy, W - vx - vw, vh}};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderFillRects(r, borders, 4);
+    }
+    // One scaled copy, shifted by the camera's part of an art pixel so that
+    // scrolling stays smooth; the margin covers the shift. It is cut into
+    // pieces that stay inside the picture's rectangle: the software renderer
+    // scales a copy that overhangs the window through a temporary picture.
+    const float k = view_.scale;
+    Vec2 at{view_.origin.x - k - rest.x * k, view_.origin.y - k + rest.y * k};
+    if (settings_.scaling == RenderSettings::Scaling::Integer) at = {std::round(at.x), std::round(at.y)};
+    Span columns[3], rows[3];
+    const int nc = visibleSpans(at.x, pixelW_, k, vx, vx + vw, columns);
+    const int nr = visibleSpans(at.y, pixelH_, k, vy, vy + vh, rows);
+    for (int i = 0; i < nr; ++i)
+        for (int j = 0; j < nc; ++j) {
+            const SDL_Rect src{columns[j].src, rows[i].src, columns[j].srcLength, rows[i].srcLength};
+            const SDL_Rect dst{columns[j].dst, rows[i].dst, columns[j].dstLength, rows[i].dstLength};
+            if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r, pixelTarget_, &src, &dst);
+        }
+    ++extraDrawCalls_;
 }
 
 void Renderer::drawError(const std::string& text) {

@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace canopy {
 
@@ -38,6 +39,16 @@ struct RenderSettings {
     int offscreenWidth = 1280, offscreenHeight = 720;
     // Pixels kept clear of notches and rounded corners; screen buttons stay inside.
     float safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    // Pixel art: the world is drawn at the art's own resolution (this many
+    // art pixels a world unit; 16 makes the 11.25-unit view 180 pixels high)
+    // into a small picture, then scaled once to the window. 0 draws the world
+    // straight at the window's resolution.
+    int artPixelsPerUnit = 16;
+    // How the small picture fills the window: by the largest whole factor
+    // that fits, with borders (every art pixel the same size), or by any
+    // factor to the full height (no borders, uneven pixels).
+    enum class Scaling { Integer, Fit };
+    Scaling scaling = Scaling::Integer;
 };
 
 class Renderer : public Subsystem, public ScreenCapture {
@@ -65,11 +76,12 @@ public:
         return captureScreen(name);
     }
 
-    // The current view: screen size in pixels, world units per screen height,
-    // and the camera's drawn position.
+    // The current view: screen size in pixels, window pixels per world unit,
+    // and the camera's drawn position. worldToScreen and screenToWorld are in
+    // window pixels whichever way the world is drawn.
     int width() const { return width_; }
     int height() const { return height_; }
-    float pixelsPerUnit() const;
+    float pixelsPerUnit() const { return view_.pixelsPerUnit; }
     Vec2 cameraPosition() const { return camera_; }
     Vec2 worldToScreen(Vec2 world) const;
     Vec2 screenToWorld(Vec2 screen) const;
@@ -92,8 +104,21 @@ private:
     void forget(Drawable& d);
     void findDrawables(Engine& engine);
 
+    // Where the world lands in the window this frame.
+    struct ViewGeometry {
+        float x = 0, y = 0, w = 1280, h = 720;  // the picture's rectangle in the window (borders outside)
+        float scale = 1;                        // window pixels per art pixel
+        int artW = 0, artH = 0;                 // the view in art pixels (0: not drawn as pixel art)
+        float pixelsPerUnit = 64;               // window pixels per world unit
+        Vec2 origin;                            // window position of the art picture's first pixel inside its margin
+        Vec2 centre{640, 360};                  // the camera's window position
+    };
+
     bool ensureTarget();
+    bool ensurePixelTarget(SDL_Renderer* r, int w, int h);
+    void layoutView();
     void draw(Engine& engine);
+    void drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color background);
     void placeCamera(Engine& engine);
     void drawWorld(const DrawContext& ctx);
     void drawScreen(Engine& engine);
@@ -106,6 +131,11 @@ private:
     SDL_Renderer* target_ = nullptr;       // the window's, not ours
     SDL_Renderer* offscreen_ = nullptr;    // ours, into surface_
     SDL_Surface* surface_ = nullptr;
+    SDL_Texture* pixelTarget_ = nullptr;   // the world at the art's resolution, one pixel of margin around
+    int pixelW_ = 0, pixelH_ = 0;
+    bool pixelTargetFailed_ = false;
+    int extraDrawCalls_ = 0;
+    ViewGeometry view_;
     std::unique_ptr<Textures> textures_;
     std::unique_ptr<Batch> batch_;
     int width_ = 1280, height_ = 720;

@@ -86,7 +86,7 @@ void SpriteRenderer::draw(const DrawContext& ctx, Vec2 offset) const {
     }
     // A background layer: shifted by the part of the camera's motion it does
     // not follow, and repeated sideways over the whole view.
-    const Vec2 shift = offset + ctx.camera * (1.0f - layer->follow);
+    const Vec2 shift = offset + ctx.trueCamera * (1.0f - layer->follow);
     const float tileWidth = (e.x1 - e.x0) * std::abs(m.m[0][0]);
     if (!layer->repeatX || tileWidth <= 1e-3f) {
         drawAt(shift);

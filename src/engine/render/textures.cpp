@@ -13,6 +13,16 @@ namespace {
 constexpr std::uint64_t kTextKeepFrames = 120;
 }  // namespace
 
+bool surfaceIsOpaque(const SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 Textures::Textures(SDL_Renderer* renderer, AssetCache& assets, std::string defaultFontPath)
     : renderer_(renderer), assets_(assets), defaultFontPath_(std::move(defaultFontPath)) {}
 
@@ -23,6 +33,10 @@ Textures::~Textures() {
         if (entry.ref.texture) SDL_DestroyTexture(entry.ref.texture);
     for (auto& [key, open] : fonts_)
         if (open.ttf) TTF_CloseFont(open.ttf);
+    for (auto& [key, entry] : scaled_)
+        if (entry.ref.texture) SDL_DestroyTexture(entry.ref.texture);
+    for (auto& [path, surface] : surfaces_)
+        if (surface) SDL_FreeSurface(surface);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
@@ -50,6 +64,8 @@ TextureRef Textures::image(const std::string& path) {
     ref.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     ref.w = surface->w;
     ref.h = surface->h;
+    // Opaque art (a sky) is copied, not blended.
+    ref.opaque = surfaceIsOpaque(surface);
     SDL_FreeSurface(surface);
     if (!ref.texture) {
         reportOnce("image " + path + ": no texture could be made (" + SDL_GetError() + "); it is not drawn");
@@ -57,8 +73,45 @@ TextureRef Textures::image(const std::string& path) {
     }
     // Pixel art stays crisp at any zoom.
     SDL_SetTextureScaleMode(ref.texture, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(ref.texture, ref.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return ref;
+}
+
+SDL_Surface* Textures::imageSurface(const std::string& path) {
+    if (auto it = surfaces_.find(path); it != surfaces_.end()) return it->second;
+    SDL_Surface*& surface = surfaces_[path];
+    if (SDL_Surface* loaded = IMG_Load(assets_.resolve(path).string().c_str())) {
+        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (surface) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    return surface;
+}
+
+TextureRef Textures::scaled(const std::string& path, int x, int y, int w, int h, int outW, int outH) {
+    if (outW <= 0 || outH <= 0 || outW > 4096 || outH > 4096) return {};
+    ScaledKey key{path, x, y, w, h, outW, outH};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.ref;
+    }
+    ScaledEntry& entry = scaled_[key];
+    entry.lastUsed = frame_;
+    SDL_Surface* source = imageSurface(path);
+    if (!source) return {};
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return {};
+    SDL_Rect from{x, y, w, h}, to{0, 0, outW, outH};
+    // Nearest-pixel scaling, alpha copied as it is.
+    if (SDL_BlitScaled(source, &from, out, &to) == 0) {
+        entry.ref.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        entry.ref.w = outW, entry.ref.h = outH;
+        entry.ref.opaque = surfaceIsOpaque(out);
+        if (entry.ref.texture)
+            SDL_SetTextureBlendMode(entry.ref.texture, entry.ref.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(out);
+    return entry.ref;
 }
 
 TextureRef Textures::white() {
@@ -130,6 +183,14 @@ TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHei
 
 void Textures::endFrame() {
     ++frame_;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);

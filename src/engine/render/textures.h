@@ -22,8 +22,12 @@ struct Font;
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // no pixel lets anything show through
     explicit operator bool() const { return texture != nullptr; }
 };
+
+// True when every pixel of an ARGB8888 surface has full alpha.
+bool surfaceIsOpaque(const SDL_Surface* surface);
 
 class Textures {
 public:
@@ -34,6 +38,10 @@ public:
 
     // An image by its path below the assets folder (or an absolute path).
     TextureRef image(const std::string& path);
+    // The part (x, y, w, h) of an image scaled once to outW x outH pixels,
+    // for the software renderer, which scales a blended copy through a
+    // temporary picture every time. Dropped when not drawn for a while.
+    TextureRef scaled(const std::string& path, int x, int y, int w, int h, int outW, int outH);
     // A 1x1 white texture, for plain coloured rectangles.
     TextureRef white();
     // `text` in white at `pixelHeight`, wrapped at `wrapWidth` pixels (0: only at
@@ -54,6 +62,14 @@ private:
     std::shared_ptr<const Font> defaultFont_;
     bool defaultFontTried_ = false;
     std::map<std::string, TextureRef> images_;
+    SDL_Surface* imageSurface(const std::string& path);
+    std::map<std::string, SDL_Surface*> surfaces_;   // images read for scaling
+    using ScaledKey = std::tuple<std::string, int, int, int, int, int, int>;
+    struct ScaledEntry {
+        TextureRef ref;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<ScaledKey, ScaledEntry> scaled_;
     TextureRef white_;
     struct TextEntry {
         TextureRef ref;

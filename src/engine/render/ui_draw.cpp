@@ -34,7 +34,17 @@ void Renderer::drawScreen(Engine& engine) {
             Color c = times(image->color, buttonTint(obj.getComponent<UIButton>(), node));
             c.a *= node.alpha;
             const Vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-            if (image->sprite && image->sprite->sheet) {
+            if (image->sprite && image->sprite->sheet && batch_->software()) {
+                // Scaled once, copied unscaled every frame.
+                const Sprite& sp = *image->sprite;
+                const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+                const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+                TextureRef tex = textures_->scaled(sp.sheet->imagePath, sp.frame.x, sp.frame.y, sp.frame.w, sp.frame.h, x1 - x0, y1 - y0);
+                const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0), fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+                const Vec2 at[4] = {{fx0, fy0}, {fx1, fy0}, {fx1, fy1}, {fx0, fy1}};
+                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                if (tex) batch_->quad(tex.texture, at, uv, c, tex.opaque);
+            } else if (image->sprite && image->sprite->sheet) {
                 const Sprite& sp = *image->sprite;
                 TextureRef tex = textures_->image(sp.sheet->imagePath);
                 if (tex) {

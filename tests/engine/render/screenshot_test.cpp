@@ -181,14 +181,61 @@ TEST_F(Screenshot, OffScreenPicturesAreCulled) {
 }
 
 TEST_F(Screenshot, TheViewHeightHoldsForAnyShape) {
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{800, 800}}) {
-        Renderer r(RenderSettings{.offscreenWidth = w, .offscreenHeight = h});
-        r.setDrawEveryFrame(true);
-        r.endFrame(world.engine);
-        EXPECT_NEAR(r.worldToScreen({0, 11.25f / 2}).y, 0, 1e-3) << w << "x" << h;
-        EXPECT_NEAR(r.worldToScreen({0, -11.25f / 2}).y, h, 1e-3) << w << "x" << h;
-        EXPECT_FLOAT_EQ(r.worldToScreen({0, 0}).x, w / 2.0f) << w << "x" << h;
+    // 11.25 units high whatever the window's shape: fit fills the height;
+    // whole-number scaling fills k * 180 pixels of it, centred, k as large as fits.
+    using Scaling = RenderSettings::Scaling;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{800, 800}, std::pair{1366, 768}}) {
+        for (Scaling scaling : {Scaling::Fit, Scaling::Integer}) {
+            Renderer r(RenderSettings{.offscreenWidth = w, .offscreenHeight = h, .scaling = scaling});
+            r.setDrawEveryFrame(true);
+            r.endFrame(world.engine);
+            const int k = h / 180;
+            const float top = scaling == Scaling::Fit ? 0.0f : (h - k * 180) / 2;
+            const float bottom = scaling == Scaling::Fit ? static_cast<float>(h) : top + k * 180;
+            const float artPixel = scaling == Scaling::Fit ? h / 180.0f : static_cast<float>(k);
+            EXPECT_NEAR(r.worldToScreen({0, 11.25f / 2}).y, top, 1e-3) << w << "x" << h;
+            EXPECT_NEAR(r.worldToScreen({0, -11.25f / 2}).y, bottom, 1e-3) << w << "x" << h;
+            EXPECT_NEAR(r.worldToScreen({0, 0}).x, w / 2.0f, artPixel / 2 + 1e-3) << w << "x" << h;
+            EXPECT_NEAR(r.screenToWorld(r.worldToScreen({3, 2})).x, 3, 1e-4);
+        }
     }
+}
+
+TEST_F(Screenshot, PixelArtScalesByWholeNumbersWithBordersOrFitsTheWindow) {
+    world.scene().find("Main Camera")->getComponent<CameraView>()->background = {0, 0, 1, 1};
+    renderer->settings().offscreenWidth = 1366;
+    renderer->settings().offscreenHeight = 768;
+    world.step();
+    {
+        // 4x: 1364 x 720 of picture, borders of 24 pixels above and below and one at each side.
+        test::Picture pic(shoot());
+        ASSERT_EQ(pic.width(), 1366);
+        EXPECT_EQ(pic.hex(683, 10), "#000000");
+        EXPECT_EQ(pic.hex(683, 30), "#0000FF");
+        EXPECT_EQ(pic.hex(683, 757), "#000000");
+        EXPECT_EQ(pic.hex(0, 384), "#000000");
+        EXPECT_EQ(pic.hex(2, 384), "#0000FF");
+    }
+    renderer->settings().scaling = RenderSettings::Scaling::Fit;
+    world.step();
+    test::Picture pic(shoot());
+    EXPECT_EQ(pic.hex(683, 2), "#0000FF");
+    EXPECT_EQ(pic.hex(0, 384), "#0000FF");
+}
+
+TEST_F(Screenshot, TheCamerasPartOfAnArtPixelShiftsThePicture) {
+    // A one-unit white square at the origin, the camera 0.1 units right of it:
+    // its left edge belongs at 640 - 0.6 * 64 = 601.6. Drawn from the camera
+    // snapped to an art pixel (1/16 unit) it would start at 604; the shift of
+    // the final copy puts it at 602.
+    sprite("Square", {0, 0}, "white");
+    world.scene().find("Main Camera")->transform.setPosition({0.1f, 0, 0});
+    world.step();
+    test::Picture pic(shoot());
+    EXPECT_EQ(pic.hex(601, 360), "#000000");
+    EXPECT_EQ(pic.hex(602, 360), "#FFFFFF");
+    EXPECT_EQ(pic.hex(665, 360), "#FFFFFF");
+    EXPECT_EQ(pic.hex(666, 360), "#000000");
 }
 
 TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
