@@ -8,6 +8,7 @@
 #include "engine/input/settings.h"
 #include "engine/platform/platform.h"
 #include "engine/render/presentation.h"
+#include "engine/render/renderer.h"
 #include "engine/runner/options.h"
 #include "engine/scene/scene_files.h"
 
@@ -24,7 +25,9 @@ GameHooks gameHooks() {
         engine.addSubsystem<Audio>(engine);
         engine.addSubsystem<Animation>();
         addPresentation(engine);
-        loadAndApplySettings(engine);
+        const Settings settings = loadAndApplySettings(engine);
+        if (auto* renderer = engine.subsystem<Renderer>())
+            renderer->settings().scaling = settings.fitToWindow ? RenderSettings::Scaling::Fit : RenderSettings::Scaling::Integer;
         // A scene made in code, for runs that need nothing but the view.
         engine.scenes.addCodeScene("Empty", [](Engine& e, const std::string&) {
             e.scene.createObject("Main Camera").tag = "MainCamera";

@@ -120,6 +120,14 @@ Settings parseSettings(const std::string& text) {
         if (v.contains("effects")) s.effectsVolume = volumeOf(v["effects"], "\"volume\".effects");
         if (v.contains("music")) s.musicVolume = volumeOf(v["music"], "\"volume\".music");
     }
+    if (j.contains("video")) {
+        const Json& v = objectAt(j, "video");
+        if (v.contains("scaling")) {
+            const Json& scaling = v["scaling"];
+            if (scaling != "integer" && scaling != "fit") bad("\"video\".scaling must be \"integer\" or \"fit\"");
+            s.fitToWindow = scaling == "fit";
+        }
+    }
     return s;
 }
 
@@ -144,6 +152,7 @@ std::string settingsToJson(const Settings& s) {
     for (const auto& [name, b] : s.bindings.buttons) virt[name] = {{"keys", names(b.keys)}, {"joystick", b.joystickButtons}};
     j["buttons"] = virt;
     j["volume"] = {{"effects", s.effectsVolume}, {"music", s.musicVolume}};
+    j["video"] = {{"scaling", s.fitToWindow ? "fit" : "integer"}};
     return j.dump(2) + "\n";
 }
 

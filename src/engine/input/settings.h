@@ -18,6 +18,9 @@ struct Settings {
     InputBindings bindings = InputBindings::defaults();
     float effectsVolume = 1.0f;  // 0 to 1
     float musicVolume = 1.0f;    // 0 to 1
+    // "video": {"scaling": "integer"} (every art pixel the same size, with
+    // borders) or "fit" (the whole height, pixels of uneven size).
+    bool fitToWindow = false;
 };
 
 inline constexpr const char* kSettingsFileName = "settings.json";

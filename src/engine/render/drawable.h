@@ -15,6 +15,7 @@ namespace canopy {
 class Batch;
 class Renderer;
 class Textures;
+class TileChunks;
 struct TextureRef;
 
 struct RenderStats {
@@ -40,6 +41,7 @@ public:
     float width = 0, height = 0; // target size in pixels
     float pixelsPerUnit = 1;
     float frameAlpha = 0;        // Time::interpolation, for smoothing
+    TileChunks* chunks = nullptr; // tile layers baked into pictures, when available
 
     Vec2 toScreen(Vec2 world) const {
         return {(world.x - camera.x) * pixelsPerUnit + centre.x, centre.y - (world.y - camera.y) * pixelsPerUnit};

@@ -14,6 +14,7 @@
 #include "engine/render/components.h"
 #include "engine/render/drawable.h"
 #include "engine/render/textures.h"
+#include "engine/render/tile_chunks.h"
 #include "engine/ui/ui_system.h"
 
 namespace canopy {
@@ -52,6 +53,7 @@ Renderer::Renderer(RenderSettings settings) : settings_(std::move(settings)) {
 Renderer::~Renderer() {
     for (Drawable* d : drawables_) d->renderer_ = nullptr;
     if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
+    chunks_.reset();
     batch_.reset();
     textures_.reset();
     if (offscreen_) SDL_DestroyRenderer(offscreen_);
@@ -60,6 +62,7 @@ Renderer::~Renderer() {
 
 void Renderer::attach(SDL_Renderer* target) {
     // Textures belong to one renderer; the next draw makes them anew.
+    chunks_.reset();
     batch_.reset();
     textures_.reset();
     if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
@@ -86,6 +89,7 @@ bool Renderer::ensureTarget() {
     if (!textures_) {
         textures_ = std::make_unique<Textures>(r, engine_->assets, settings_.defaultFont);
         batch_ = std::make_unique<Batch>(r);
+        chunks_ = std::make_unique<TileChunks>(*textures_);
     }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
@@ -221,6 +225,7 @@ void Renderer::draw(Engine& engine) {
         findDrawables(engine);
         DrawContext ctx(*textures_, *batch_, stats_);
         ctx.trueCamera = camera_;
+        ctx.chunks = chunks_.get();
         ctx.frameAlpha = engine.time.interpolation;
         if (pixelArt) {
             drawPixelWorld(r, ctx, bg);
@@ -241,6 +246,7 @@ void Renderer::draw(Engine& engine) {
     stats_.drawCalls = batch_->drawCalls() + extraDrawCalls_;
     extraDrawCalls_ = 0;
     textures_->endFrame();
+    chunks_->endFrame();
     drawnFrame_ = engine.time.frameCount;
 }
 

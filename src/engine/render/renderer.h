@@ -27,6 +27,7 @@ class DrawContext;
 class Drawable;
 class GameObject;
 class Textures;
+class TileChunks;
 
 struct RenderSettings {
     // World units from the bottom of the screen to the top, whatever the
@@ -138,6 +139,7 @@ private:
     ViewGeometry view_;
     std::unique_ptr<Textures> textures_;
     std::unique_ptr<Batch> batch_;
+    std::unique_ptr<TileChunks> chunks_;
     int width_ = 1280, height_ = 720;
     float viewHeight_ = 11.25f;
     Vec2 camera_;

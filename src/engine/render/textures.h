@@ -51,6 +51,11 @@ public:
     // Drops texts not drawn for a while; call once per frame.
     void endFrame();
 
+    // An image read into memory (ARGB8888, copied without blending), for
+    // pictures made from it on the CPU; nullptr when it cannot be read.
+    SDL_Surface* imageSurface(const std::string& path);
+    SDL_Renderer* renderer() const { return renderer_; }
+
 private:
     TTF_Font* ttf(const std::shared_ptr<const Font>& font, int pixelHeight);
     std::shared_ptr<const Font> defaultFont();
@@ -62,7 +67,6 @@ private:
     std::shared_ptr<const Font> defaultFont_;
     bool defaultFontTried_ = false;
     std::map<std::string, TextureRef> images_;
-    SDL_Surface* imageSurface(const std::string& path);
     std::map<std::string, SDL_Surface*> surfaces_;   // images read for scaling
     using ScaledKey = std::tuple<std::string, int, int, int, int, int, int>;
     struct ScaledEntry {

@@ -78,11 +78,12 @@ TEST_F(SettingsTest, RemapsTheGamesKeysButtonsAndVolumes) {
         "keys": {"Space": "X", "LeftControl": "Space"},
         "joystickButtons": {"0": 3},
         "buttons": {"Jump": {"keys": ["Up"]}},
-        "volume": {"effects": 0.5, "music": 0.25}
+        "volume": {"effects": 0.5, "music": 0.25},
+        "video": {"scaling": "fit"}
     })");
     test::World w(config());
     Audio& audio = w.engine.addSubsystem<Audio>(w.engine);
-    loadAndApplySettings(w.engine);
+    EXPECT_TRUE(loadAndApplySettings(w.engine).fitToWindow);
     Input& in = w.input();
 
     in.queueDevice(device(InputEvent::Type::KeyDown, Key::X));      // the player's jump key
@@ -123,6 +124,7 @@ TEST_F(SettingsTest, BrokenFilesKeepTheDefaultsAndNameTheFile) {
         "{\"keys\": {\"Space\": \"X\"}, \"joystickButtons\": {\"0\": 99}}",
         "{\"joystickButtons\": {\"south\": 1}}",
         "{\"volume\": {\"music\": 2}}",
+        "{\"video\": {\"scaling\": \"stretch\"}}",
         "{\"axes\": {\"Horizontal\": {\"negative\": \"Left\"}}}",
     };
     for (const char* text : broken) {

@@ -172,6 +172,42 @@ TEST_F(Screenshot, SpritesTilesTextAndAButton) {
     EXPECT_GT(renderer->stats().sprites, 10);
 }
 
+TEST_F(Screenshot, BakedTileLayersKeepFlipsAndFollowChangedCells) {
+    // One tile, red on its left half and blue on its right, placed plain,
+    // mirrored, and turned by the diagonal flip (left becomes top).
+    ASSERT_TRUE(test::writePng(dir.file("halves.png"), 16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; }));
+    auto halves = std::make_shared<Tileset>();
+    halves->imagePath = "halves.png";
+    halves->columns = 1;
+    halves->tileCount = 1;
+    halves->imageWidth = halves->imageHeight = 16;
+    halves->tiles.resize(1);
+    GameObject& o = world.create("Tiles");
+    o.transform.setPosition({0, 1, 0});  // cells span x 0..3, y 0..1
+    auto& map = o.addComponent<Tilemap>();
+    map.width = 3;
+    map.height = 1;
+    map.cells = {1u, 1u | Tilemap::kFlipH, 1u | Tilemap::kFlipD};
+    map.tilesets.push_back({1, halves});
+    o.addComponent<TilemapRenderer>();
+    world.step();
+    {
+        test::Picture pic(shoot());
+        EXPECT_EQ(pic.hex(640 + 16, 360 - 32), "#FF0000");   // plain: red left
+        EXPECT_EQ(pic.hex(640 + 48, 360 - 32), "#0000FF");
+        EXPECT_EQ(pic.hex(704 + 16, 360 - 32), "#0000FF");   // mirrored: blue left
+        EXPECT_EQ(pic.hex(704 + 48, 360 - 32), "#FF0000");
+        EXPECT_EQ(pic.hex(768 + 32, 360 - 48), "#FF0000");   // diagonal: red on top
+        EXPECT_EQ(pic.hex(768 + 32, 360 - 16), "#0000FF");
+    }
+    // Cells written directly show on the next frame.
+    map.cells[0] = 0;
+    world.step();
+    test::Picture pic(shoot());
+    EXPECT_EQ(pic.hex(640 + 16, 360 - 32), "#000000");
+    EXPECT_EQ(pic.hex(704 + 16, 360 - 32), "#0000FF");
+}
+
 TEST_F(Screenshot, OffScreenPicturesAreCulled) {
     sprite("Near", {0, 0}, "white");
     sprite("Far", {40, 0}, "white");
