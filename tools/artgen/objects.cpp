@@ -242,7 +242,10 @@ void makeWorldObjects(Output& out) {
   Animator td;
   td.trigger("FallTree");
   td.clip("Stand", {s.ref("tree_door")}, 1, true);
-  td.clip("FallTree", s.refs("tree_fall", 6), 8, false);
+  // Half-way down the trunk stops blocking the path: the door's own collider
+  // goes off (the door itself switches nothing).
+  td.clip("FallTree", s.refs("tree_fall", 6), 8, false)["events"] =
+      Json::array({Json{{"frame", 3}, {"collider", ""}, {"enabled", false}}});
   td.state("Stand", "Stand");
   td.state("FallTree", "FallTree");
   td.transition("Stand", "FallTree", Json::array({A::trig("FallTree")}));
