@@ -229,6 +229,10 @@ void makeWorldObjects(Output& out) {
   sp.clip("Rise", s.refs("spikes_rise", 4), 12, false);
   sp.clip("Up", {s.ref("spikes_up")}, 1, true);
   sp.clip("Sink", s.refs("spikes_sink", 4), 12, false);
+  // The child "Hurt" (tagged "Spikes") is out only while the points are up.
+  sp.event("Rise", 3, "activate", "Hurt");
+  sp.event("Sink", 0, "deactivate", "Hurt");
+  sp.event("Down", 0, "deactivate", "Hurt");
   for (const char* st : {"Down", "Rise", "Up", "Sink"}) sp.state(st, st);
   using A = Animator;
   sp.transition("Down", "Rise", Json::array({A::trig("Uping")}));

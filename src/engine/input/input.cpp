@@ -33,6 +33,8 @@ InputBindings InputBindings::defaults() {
     b.axes["Horizontal"] = {{Key::Left, Key::A}, {Key::Right, Key::D}, true};
     b.buttons["Jump"] = {{Key::Space}, {0}};
     b.buttons["Fire1"] = {{Key::LeftControl}, {2}};
+    // Dropping through thin floors: the down arrow or the d-pad's down.
+    b.buttons["Drop"] = {{Key::Down}, {kDpadDown}};
     return b;
 }
 

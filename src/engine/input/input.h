@@ -32,6 +32,9 @@ std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
 
 constexpr int kJoystickButtons = 16;
+// Joystick 1's d-pad, reported as buttons after the face, shoulder, back
+// and start buttons (0 to 7).
+constexpr int kDpadUp = 8, kDpadDown = 9, kDpadLeft = 10, kDpadRight = 11;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 struct Touch {
@@ -44,7 +47,7 @@ struct InputEvent {
     enum class Type { KeyDown, KeyUp, ButtonDown, ButtonUp, StickX, StickY, TouchDown, TouchMove, TouchUp };
     Type type = Type::KeyDown;
     Key key = Key::None;
-    int button = 0;      // joystick 1 button, 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder
+    int button = 0;      // joystick 1 button, 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder, 8-11 d-pad
     float value = 0;     // stick position in [-1, 1]
     int touchId = 0;
     Vec2 position;

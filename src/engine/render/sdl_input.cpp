@@ -46,7 +46,8 @@ Key SdlInput::keyFromScancode(SDL_Scancode c) {
 }
 
 namespace {
-// Our joystick numbering: 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder.
+// Our joystick numbering: 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder,
+// 6 back, 7 start, 8 to 11 the d-pad (up, down, left, right).
 int buttonNumber(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return 0;
@@ -57,6 +58,10 @@ int buttonNumber(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
         case SDL_CONTROLLER_BUTTON_BACK: return 6;
         case SDL_CONTROLLER_BUTTON_START: return 7;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kDpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kDpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kDpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kDpadRight;
         default: return -1;
     }
 }

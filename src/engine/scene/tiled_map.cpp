@@ -257,6 +257,7 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
     std::vector<TiledProperty> props = readProperties(layer, where, b.report);
     std::vector<TiledProperty> rest;
     bool collider = false;
+    std::string behaviours;
     for (TiledProperty& p : props) {
         if (p.index >= 0) rest.push_back(std::move(p));
         else if (p.name == "collider") {
@@ -268,11 +269,25 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
         } else if (p.name == "isTrigger") {
             p.name = "TilemapCollider.isTrigger";
             rest.push_back(std::move(p));
+        } else if (p.name == "behaviours") {
+            if (p.value.is_string()) behaviours = p.value.get<std::string>();
+            else b.add(FindingKind::WrongType, id, name, "\"behaviours\" must be a string property (class names, comma-separated)");
         } else {
             rest.push_back(std::move(p));
         }
     }
     if (collider) addByName("TilemapCollider", "the physics module");
+    // Behaviours of the layer itself (a floor to drop through, a wall that
+    // fades), after its collider so they find it; their fields are set below.
+    for (std::size_t at = 0; at < behaviours.size();) {
+        std::size_t end = behaviours.find(',', at);
+        if (end == std::string::npos) end = behaviours.size();
+        std::string cls = behaviours.substr(at, end - at);
+        cls.erase(0, cls.find_first_not_of(" \t"));
+        cls.erase(cls.find_last_not_of(" \t") + 1);
+        if (!cls.empty()) addByName(cls.c_str(), "the game");
+        at = end + 1;
+    }
     queueProperties(rest, obj, b.binder, where, b.folder, b.report);
 }
 

@@ -99,6 +99,10 @@ std::vector<BadCase> badCases() {
          FindingKind::WrongType, "prefabs/Thing.prefab.json", "Thing", "speed"},
         {"unknown tile", F::map(R"({"id": 1, "name": "G", "type": "tilelayer", "width": 1, "height": 1, "data": [5]})"), kHeroPrefab,
          FindingKind::MissingAsset, "scenes/Bad.tmj", "layer 1", "tile id 5"},
+        {"unknown behaviour on a tile layer",
+         F::map(R"({"id": 1, "name": "G", "type": "tilelayer", "width": 1, "height": 1, "data": [0],
+                    "properties": [{"name": "behaviours", "type": "string", "value": "TestProp, NoSuchFloor"}]})"),
+         kHeroPrefab, FindingKind::UnknownClass, "scenes/Bad.tmj", "layer 1", "NoSuchFloor"},
         {"short tile data", F::map(R"({"id": 1, "name": "G", "type": "tilelayer", "width": 2, "height": 1, "data": [0]})"),
          kHeroPrefab, FindingKind::BadFile, "scenes/Bad.tmj", "layer 1", "1 cells where 2"},
     };

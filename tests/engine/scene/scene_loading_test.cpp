@@ -198,6 +198,26 @@ TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
     }
 }
 
+// A tile layer can carry behaviours of its own (a floor to drop through, a
+// wall that fades), listed by class, with their fields addressed as usual.
+TEST(SceneLoading, ATileLayerCarriesTheBehavioursItNames) {
+    SceneFixture f;
+    f.write("tilesets/ground.tsj", kTileset);
+    f.write("scenes/T.tmj", SceneFixture::map(R"({"id": 1, "name": "Floor", "type": "tilelayer", "width": 1, "height": 1,
+        "data": [2], "properties": [{"name": "collider", "type": "bool", "value": true},
+                                    {"name": "behaviours", "type": "string", "value": " TestProp ,TestHero"},
+                                    {"name": "TestProp.weight", "type": "float", "value": 4}]})",
+                                              R"([{"firstgid": 1, "source": "../tilesets/ground.tsj"}])"));
+    scene::Report report;
+    f.files->buildMap("scenes/T.tmj", f.engine->scene, report);
+    ASSERT_TRUE(report.ok()) << report.summary();
+    GameObject* floor = f.engine->scene.find("Floor");
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(floor->getComponent<TestProp>(), nullptr);
+    EXPECT_FLOAT_EQ(floor->getComponent<TestProp>()->weight, 4);
+    EXPECT_NE(floor->getComponent<TestHero>(), nullptr);
+}
+
 // Tiled turns an object clockwise about its own origin (a rectangle's
 // top-left corner); the copy stands at the turned rectangle's middle.
 TEST(SceneLoading, TurnedRectangleIsPlacedAtItsMiddleAndCanBeAParent) {
