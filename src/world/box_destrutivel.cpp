@@ -28,7 +28,7 @@ void BoxDestrutivel::DamageEnemy() {
     startRoutine(Flash(), "Flash");
     if (health > 0) return;
     shakeView(cameraScript, 0.3f, 0.07f);
-    SoundManager::play(fxBroken);
+    SoundManager::play(engine(), fxBroken);
     spawnCopy(scene(), bloodParticle, transform().position());
     if (SpriteRenderer* s = sprite.get()) s->setEnabled(false);
     if (BoxCollider* c = box2D.get()) c->setEnabled(false);

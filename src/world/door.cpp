@@ -1,5 +1,6 @@
 #include "world/door.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/widgets.h"
 #include "game/sound_manager.h"
@@ -16,7 +17,7 @@ void Door::start() {
 }
 
 void Door::onCollisionEnter(const Contact& other) {
-    Inventory* ring = Inventory::inventory.get();
+    Inventory* ring = engine().registry.get<Inventory>();
     if (!other.gameObject || other.tag != "Player" || !ring || !ring->CheckKey(key)) return;
     ring->RemoveKey(key);
     if (Animator* a = anim.get()) a->setTrigger("FallTree");
@@ -31,15 +32,15 @@ void Door::onCollisionEnter(const Contact& other) {
 }
 
 void Door::CheckColetavel() {
-    Inventory* ring = Inventory::inventory.get();
+    Inventory* ring = engine().registry.get<Inventory>();
     if (ring && ring->CheckKey(key)) ring->RemoveKey(key);
 }
 
 Routine Door::DoorSounds() {
     co_await seconds(0.5f);
-    SoundManager::play(fxDoor);
+    SoundManager::play(engine(), fxDoor);
     co_await seconds(0.2f);
-    SoundManager::play(fxTreeFalling);
+    SoundManager::play(engine(), fxTreeFalling);
 }
 
 CANOPY_REFLECT(Door) {
