@@ -3,7 +3,8 @@
 // never crash, hang, read out of bounds or throw past the loader.
 //
 // An input is a map, then a NUL byte, then a prefab. The map is loaded as
-// "scenes/Fuzz.tmj" and the prefab as "prefabs/Fuzz.prefab.json" inside a
+// "scenes/Fuzz.tmx" when it starts with '<' (TMX), else as
+// "scenes/Fuzz.tmj", and the prefab as "prefabs/Fuzz.prefab.json", inside a
 // copy of the game's assets, so a map can place the game's real prefabs and
 // the fuzzed one (type "Fuzz").
 #include <stdlib.h>
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view map = input.substr(0, cut);
     const std::string_view prefab = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
     const Assets& a = assets();
-    a.write("scenes/Fuzz.tmj", map);
+    const std::string mapFile = map.starts_with('<') ? "scenes/Fuzz.tmx" : "scenes/Fuzz.tmj";
+    a.write(mapFile, map);
     a.write("prefabs/Fuzz.prefab.json", prefab);
 
     canopy::EngineConfig config;
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!files.install()) __builtin_trap();  // the real scene list always installs
     canopy::scene::Report report;
     canopy::Scene scratch(&engine, false);
-    files.buildMap("scenes/Fuzz.tmj", scratch, report);
+    files.buildMap(mapFile, scratch, report);
     check(report);
     canopy::scene::Report prefabReport;
     (void)files.prefabs().get("Fuzz", prefabReport);

@@ -37,12 +37,13 @@ mkdir -p "$corpus"
 if [ "$which" = save ]; then
   "$build/fuzz/make_save_seeds" "$corpus"
 else
-  # The game's own map with a real prefab, and a small map placing each of
-  # the game's prefabs as the fuzzed one.
+  # The game's own map with a real prefab, and small maps (JSON and TMX)
+  # placing each of the game's prefabs as the fuzzed one.
   i=0
   while IFS= read -r -d '' prefab; do
     { cat assets/scenes/Sandbox.tmj; printf '\0'; cat "$prefab"; } >"$corpus/seed-sandbox-$i"
     { cat fuzz/seeds/places_fuzz.tmj; printf '\0'; cat "$prefab"; } >"$corpus/seed-placed-$i"
+    { cat fuzz/seeds/places_fuzz.tmx; printf '\0'; cat "$prefab"; } >"$corpus/seed-placed-tmx-$i"
     i=$((i + 1))
   done < <(find assets/prefabs -name '*.prefab.json' -print0 | sort -z)
 fi
