@@ -116,6 +116,15 @@ public:
         return out;
     }
 
+    // An element's attributes, its kind as JSON names it (none: leave it
+    // out) and its custom properties.
+    Json element(pugi::xml_node n, const char* type = nullptr) {
+        Json j = attributes(n);
+        if (type) j["type"] = type;
+        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+        return j;
+    }
+
     // Tile ids of a <data> or <chunk> element into `into["data"]`.
     void tileData(pugi::xml_node data, pugi::xml_node block, Json& into) {
         const std::string encoding = data.attribute("encoding").value();
@@ -150,9 +159,7 @@ public:
     }
 
     Json tileLayer(pugi::xml_node n) {
-        Json j = attributes(n);
-        j["type"] = "tilelayer";
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+        Json j = element(n, "tilelayer");
         pugi::xml_node data = n.child("data");
         if (!data) return j;  // the loader names the missing data
         if (data.attribute("encoding")) j["encoding"] = data.attribute("encoding").value();
@@ -172,8 +179,7 @@ public:
     }
 
     Json object(pugi::xml_node n) {
-        Json j = attributes(n);
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+        Json j = element(n);
         if (n.child("point")) j["point"] = true;
         if (n.child("ellipse")) j["ellipse"] = true;
         return j;
@@ -186,21 +192,15 @@ public:
             if (kind == "layer") {
                 out.push_back(tileLayer(n));
             } else if (kind == "objectgroup") {
-                Json j = attributes(n);
-                j["type"] = "objectgroup";
-                if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+                Json j = element(n, "objectgroup");
                 Json objects = Json::array();
                 for (pugi::xml_node o : n.children("object")) objects.push_back(object(o));
                 j["objects"] = std::move(objects);
                 out.push_back(std::move(j));
             } else if (kind == "imagelayer") {
-                Json j = attributes(n);
-                j["type"] = "imagelayer";
-                out.push_back(std::move(j));
+                out.push_back(element(n, "imagelayer"));
             } else if (kind == "group") {
-                Json j = attributes(n);
-                j["type"] = "group";
-                if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+                Json j = element(n, "group");
                 j["layers"] = layers(n);
                 out.push_back(std::move(j));
             }
@@ -210,30 +210,22 @@ public:
 
     // An embedded <tileset> of a map, or the root of a TSX file.
     Json tileset(pugi::xml_node n) {
-        Json j = attributes(n);
-        if (j.contains("source")) return j;  // an external tileset: firstgid and source only
-        j["type"] = "tileset";
+        if (n.attribute("source")) return attributes(n);  // an external tileset: firstgid and source only
+        Json j = element(n, "tileset");
         if (pugi::xml_node image = n.child("image")) {
             const Json a = attributes(image);
             j["image"] = a.value("source", "");
             if (a.contains("width")) j["imagewidth"] = a["width"];
             if (a.contains("height")) j["imageheight"] = a["height"];
         }
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
         Json tiles = Json::array();
-        for (pugi::xml_node t : n.children("tile")) {
-            Json tile = attributes(t);
-            if (pugi::xml_node props = t.child("properties")) tile["properties"] = properties(props);
-            tiles.push_back(std::move(tile));
-        }
+        for (pugi::xml_node t : n.children("tile")) tiles.push_back(element(t));
         if (!tiles.empty()) j["tiles"] = std::move(tiles);
         return j;
     }
 
     Json map(pugi::xml_node n) {
-        Json j = attributes(n);
-        j["type"] = "map";
-        if (pugi::xml_node props = n.child("properties")) j["properties"] = properties(props);
+        Json j = element(n, "map");
         Json tilesets = Json::array();
         for (pugi::xml_node t : n.children("tileset")) tilesets.push_back(tileset(t));
         j["tilesets"] = std::move(tilesets);

@@ -185,6 +185,16 @@ TEST(SceneErrors, BrokenSceneListIsRefused) {
 namespace canopy::test {
 namespace {
 
+// Builds the scene "Bad" on a fresh engine: whatever its files hold, the
+// loader reports and never throws.
+void buildBadWithoutThrowing(SceneFixture& f) {
+    f.restart();
+    ASSERT_TRUE(f.files->install());
+    scene::Report report;
+    Scene scratch(f.engine.get(), false);
+    EXPECT_NO_THROW(f.files->buildScene("Bad", scratch, report));
+}
+
 // Every node of a valid map and prefab replaced by a value of each other
 // JSON kind, and the map cut at every length: the loader reports, never
 // crashes or throws.
@@ -211,11 +221,7 @@ TEST(SceneErrors, DamagedFilesOfAnyShapeAreReportedNotFatal) {
     auto attempt = [&](const std::string& mapText, const std::string& prefabText) {
         f.write("scenes/Bad.tmj", mapText);
         f.write("prefabs/Thing.prefab.json", prefabText);
-        f.restart();
-        ASSERT_TRUE(f.files->install());
-        scene::Report report;
-        Scene scratch(f.engine.get(), false);
-        EXPECT_NO_THROW(f.files->buildScene("Bad", scratch, report));
+        buildBadWithoutThrowing(f);
         ++loads;
     };
     auto mutate = [&](const Json& doc, bool isMap) {
@@ -268,11 +274,7 @@ TEST(SceneErrors, DamagedTmxIsReportedNotFatal) {
     int loads = 0;
     auto attempt = [&](const std::string& text) {
         f.write("scenes/Bad.tmx", text);
-        f.restart();
-        ASSERT_TRUE(f.files->install());
-        scene::Report report;
-        Scene scratch(f.engine.get(), false);
-        EXPECT_NO_THROW(f.files->buildScene("Bad", scratch, report));
+        buildBadWithoutThrowing(f);
         ++loads;
     };
     LogCapture quiet;
