@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes tests/fixtures/tiled/{scenes,tilesets} with the real Tiled (1.8.2
-# from Debian: apt-get install tiled zstd python3). The Sandbox and the
-# hand-written tests/fixtures/tiled/source/Props.tmx are written in every
+# from Debian: apt-get install tiled zstd python3). The Sandbox (copied to
+# tests/fixtures/tiled/source/Sandbox.tmj) and the hand-written
+# tests/fixtures/tiled/source/Props.tmx are written in every
 # layout the game reads (variants.py), and Tiled opens each one and saves it
 # as TMX and JSON. Tiled's command line cannot be given a project in 1.8, and
 # without one it drops the members of class properties, so the saving is
@@ -23,7 +24,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$work/assets/scenes" "$work/assets/tilesets"
 cp "$root/assets/tilesets/jungle.png" "$root/assets/tilesets/jungle.tsj" "$work/assets/tilesets/"
 tiled --export-tileset tsx "$work/assets/tilesets/jungle.tsj" "$work/assets/tilesets/jungle.tsx"
-python3 - "$root/assets/scenes/Sandbox.tmj" "$work/assets/scenes/Sandbox.src.tmj" <<'EOF'
+# The Sandbox as it is today becomes the fixtures' own source, so that later
+# edits of the real level do not break the comparison.
+cp "$root/assets/scenes/Sandbox.tmj" "$fixtures/source/Sandbox.tmj"
+python3 - "$fixtures/source/Sandbox.tmj" "$work/assets/scenes/Sandbox.src.tmj" <<'EOF'
 import json, sys
 m = json.load(open(sys.argv[1]))
 for t in m["tilesets"]:

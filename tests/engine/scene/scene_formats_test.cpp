@@ -54,7 +54,9 @@ TEST(SceneFormats, EveryFormatTiledSavesGivesTheSameScene) {
     const fs::path fixtures = source / "tests/fixtures/tiled";
     for (const char* folder : {"prefabs", "notes", "scenes", "tilesets"})
         fs::copy(fixtures / folder, assets / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::copy_file(fixtures / "source/Props.tmx", assets / "scenes/Props.tmx");
+    // The sources the fixtures were saved from (the Sandbox as it was then).
+    for (const char* map : {"Sandbox.tmj", "Props.tmx"})
+        fs::copy_file(fixtures / "source" / map, assets / "scenes" / map, fs::copy_options::overwrite_existing);
 
     auto build = [&](const std::string& file) {
         f.restart();
