@@ -97,6 +97,12 @@ void Audio::setVolumes(float effects, float music) {
         if (const AudioChannel* c = h.get()) backend_->setVolume(*c, scaled(*c));
 }
 
+void Audio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    backend_->setPaused(paused);
+}
+
 void Audio::play(AudioChannel& channel) {
     std::erase_if(active_, [](const Handle<AudioChannel>& h) { return !h; });
     if (std::none_of(active_.begin(), active_.end(), [&](const auto& h) { return h.get() == &channel; }))

@@ -79,6 +79,9 @@ public:
     // The channel is gone: stop it and forget it.
     virtual void release(const AudioChannel& channel) = 0;
     virtual int playingCount() const = 0;
+    // Holds every channel where it is (a paused clip still counts as
+    // playing) or lets them all go on; a clip started while paused sounds.
+    virtual void setPaused(bool paused) = 0;
 };
 
 class Audio : public Subsystem {
@@ -105,6 +108,10 @@ public:
     void clearPlays() { plays_.clear(); }
     int playingCount() const { return backend_->playingCount(); }
 
+    // Pauses every sound effect and the music where they are, or resumes them.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // For AudioChannel.
     void play(AudioChannel& channel);
     void stop(const AudioChannel& channel) { backend_->stop(channel); }
@@ -119,6 +126,7 @@ private:
     bool silent_ = true;
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
+    bool paused_ = false;
     std::deque<PlayRecord> plays_;
     // Active channels, to re-apply volumes when the settings change.
     std::vector<Handle<AudioChannel>> active_;

@@ -63,6 +63,11 @@ public:
         return n;
     }
 
+    void setPaused(bool paused) override {
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+
 private:
     static int toMixer(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 

@@ -15,7 +15,20 @@ public:
     const char* name() const override { return "silent"; }
 
     void play(const AudioChannel& channel, const std::shared_ptr<const AudioClip>& clip, float, bool loop) override {
-        sounding_[&channel] = {engine_.time.unscaledTime, clip->length, loop};
+        // A clip started while paused sounds at once, as on the device.
+        sounding_[&channel] = {engine_.time.unscaledTime, clip->length, loop, false};
+    }
+    void setPaused(bool paused) override {
+        const double now = engine_.time.unscaledTime;
+        for (auto& [channel, s] : sounding_) {
+            if (paused && !s.held && playing(s)) {
+                s.held = true;
+                s.heldAt = now;
+            } else if (!paused && s.held) {
+                s.held = false;
+                s.start += now - s.heldAt;  // the pause does not use up the clip
+            }
+        }
     }
     void stop(const AudioChannel& channel) override { sounding_.erase(&channel); }
     void release(const AudioChannel& channel) override { sounding_.erase(&channel); }
@@ -36,8 +49,14 @@ private:
         double start = 0;
         float length = 0;
         bool loop = false;
+        bool held = false;   // paused part-way
+        double heldAt = 0;
     };
-    bool playing(const Sounding& s) const { return s.loop || engine_.time.unscaledTime < s.start + s.length; }
+    bool playing(const Sounding& s) const {
+        if (s.loop) return true;
+        const double at = s.held ? s.heldAt : engine_.time.unscaledTime;
+        return at < s.start + s.length;
+    }
 
     const Engine& engine_;
     std::unordered_map<const AudioChannel*, Sounding> sounding_;

@@ -35,6 +35,9 @@ InputBindings InputBindings::defaults() {
     b.buttons["Fire1"] = {{Key::LeftControl}, {2}};
     // Dropping through thin floors: the down arrow or the d-pad's down.
     b.buttons["Drop"] = {{Key::Down}, {kDpadDown}};
+    // Caps Lock is the game's pause key; Escape and the joystick's start
+    // button (7) are what players reach for too.
+    b.buttons["Pause"] = {{Key::CapsLock, Key::Escape}, {7}};
     return b;
 }
 

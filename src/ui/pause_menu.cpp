@@ -1,0 +1,58 @@
+#include "ui/pause_menu.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "game/level_flow_state.h"
+
+namespace canopy::game {
+
+bool& PauseMenu::GameIsPaused(Engine& engine) { return LevelFlowState::of(engine).GameIsPaused; }
+
+void PauseMenu::update() {
+    if (!engine().input.virtualButtonDown("Pause")) return;
+    if (GameIsPaused(engine())) Resume();
+    else Pause();
+}
+
+void PauseMenu::Resume() {
+    if (GameObject* panel = pauseMenuUI.get()) panel->setActive(false);
+    setClock(true);
+    GameIsPaused(engine()) = false;
+}
+
+void PauseMenu::Pause() {
+    if (GameObject* panel = pauseMenuUI.get()) panel->setActive(true);
+    setClock(false);
+    GameIsPaused(engine()) = true;
+}
+
+void PauseMenu::MenuStart() { startRoutine(DelayFadeWaiting(), "DelayFadeWaiting"); }
+
+Routine PauseMenu::DelayFadeWaiting() {
+    setClock(true);  // so that the wait, and a fade begun with it, can run
+    co_await seconds(1);
+    GameIsPaused(engine()) = false;
+    if (GameObject* panel = pauseMenuUI.get()) panel->setActive(false);
+    engine().scenes.load("SelectLevel");
+}
+
+void PauseMenu::QuitGame() { Platform::of(engine()).quit(); }
+
+// The game's clock, and with it every sound effect and the music.
+void PauseMenu::setClock(bool running) {
+    engine().time.timeScale = running ? 1.0f : 0.0f;
+    if (Audio* audio = engine().subsystem<Audio>()) audio->setPaused(!running);
+}
+
+CANOPY_REFLECT(PauseMenu) {
+    t.field("pauseMenuUI", &PauseMenu::pauseMenuUI);
+    t.method("Resume", &PauseMenu::Resume)
+        .method("Pause", &PauseMenu::Pause)
+        .method("MenuStart", &PauseMenu::MenuStart)
+        .method("QuitGame", &PauseMenu::QuitGame)
+        .method("LoadMenu", &PauseMenu::LoadMenu);
+    t.routine("DelayFadeWaiting", &PauseMenu::DelayFadeWaiting);
+}
+
+}  // namespace canopy::game

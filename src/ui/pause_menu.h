@@ -1,0 +1,32 @@
+#pragma once
+// Pausing: one key (or the screen's buttons) stops the game's clock, the
+// sounds and the music and shows the pause panel; the same key or Resume
+// sets it all going again. MenuStart leaves for the level select.
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+
+namespace canopy::game {
+
+class PauseMenu : public Behaviour {
+    CANOPY_REFLECT_ACCESS(PauseMenu);
+
+public:
+    // Whether the game is paused (lives for the run; false at program start).
+    static bool& GameIsPaused(Engine& engine);
+    Handle<GameObject> pauseMenuUI;
+
+    void update() override;
+
+    void Resume();
+    void Pause();
+    void MenuStart();
+    void QuitGame();
+    void LoadMenu() {}
+
+private:
+    void setClock(bool running);
+    Routine DelayFadeWaiting();
+};
+
+}  // namespace canopy::game
