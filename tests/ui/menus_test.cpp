@@ -39,9 +39,9 @@ struct MenuWorld : canopy::test::World {
             auto& o = create(name);
             o.addComponent<UIImage>().setEnabled(false);
             o.addComponent<UIButton>().setEnabled(false);
+            if (name == std::string("Play")) o.addComponent<Menu>();
+            else o.addComponent<LoadMenu>();
         }
-        scene().find("Play")->addComponent<Menu>();
-        scene().find("Hidden")->addComponent<LoadMenu>();
         auto& gate = add<MainMenuControl>("Gate");
         gate.level02Button = &create("Level3Shortcut").addComponent<UIButton>();
         gate.level03Button = &create("Level4Shortcut").addComponent<UIButton>();
