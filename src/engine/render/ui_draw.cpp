@@ -1,4 +1,5 @@
 // The screen part of the picture: every canvas's images and texts, over the world.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -19,6 +20,24 @@ Color buttonTint(const UIButton* b, const UINode& node) {
     return Color::white();
 }
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The keyboard focus: a bright frame around the button.
+void focusFrame(Batch& batch, Textures& textures, const ScreenRect& r, float scale, float alpha) {
+    TextureRef tex = textures.white();
+    if (!tex) return;
+    const float t = std::max(2.0f, 5.0f * scale), g = t;  // thickness and gap
+    const float x0 = r.x - g - t, y0 = r.y - g - t, x1 = r.x + r.w + g + t, y1 = r.y + r.h + g + t;
+    const Color c{1.0f, 0.86f, 0.32f, alpha};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    auto bar = [&](float ax, float ay, float bx, float by) {
+        const Vec2 q[4] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+        batch.quad(tex.texture, q, uv, c);
+    };
+    bar(x0, y0, x1, y0 + t);
+    bar(x0, y1 - t, x1, y1);
+    bar(x0, y0 + t, x0 + t, y1 - t);
+    bar(x1 - t, y0 + t, x1, y1 - t);
+}
 }  // namespace
 
 void Renderer::drawScreen(Engine& engine) {
@@ -26,10 +45,12 @@ void Renderer::drawScreen(Engine& engine) {
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     const ScreenRect safe = ui ? ui->safeArea() : ScreenRect{0, 0, screen.x, screen.y};
     const std::vector<UINode> nodes = layoutCanvases(engine.scene, screen, safe);
+    const UIButton* focused = ui ? ui->focused() : nullptr;
     for (const UINode& node : nodes) {
         if (node.alpha <= 0) continue;
         GameObject& obj = *node.object;
         const ScreenRect& r = node.rect;
+        if (focused && obj.getComponent<UIButton>() == focused) focusFrame(*batch_, *textures_, r, node.scale, node.alpha);
         if (auto* image = obj.getComponent<UIImage>(); image && image->enabled()) {
             Color c = times(image->color, buttonTint(obj.getComponent<UIButton>(), node));
             c.a *= node.alpha;

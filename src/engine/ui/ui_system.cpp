@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/ui/widgets.h"
@@ -67,6 +68,98 @@ void UISystem::beginFrame(Engine& engine) {
         }
     }
     seen_ = std::move(seen);
+    // A finger or the mouse takes over from the keys: the focus hides.
+    if (std::any_of(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }))
+        focusShown_ = false;
+    navigate(engine);
+}
+
+namespace {
+
+struct Candidate {
+    UIButton* button;
+    Vec2 centre;  // screen pixels, y down
+};
+
+Vec2 centreOf(const ScreenRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+// The buttons the keys can reach: usable buttons below the top-most
+// navigation that has any, in drawing order.
+std::vector<Candidate> reachable(const std::vector<UINode>& nodes, UINavigation*& nav) {
+    std::vector<std::pair<Candidate, UINavigation*>> all;
+    for (const UINode& n : nodes) {
+        auto* b = n.object->getComponent<UIButton>();
+        if (!b || !b->enabled() || !b->interactable || !n.interactable || n.alpha <= 0 || !n.blocksRaycasts) continue;
+        auto* owner = n.object->getComponentInParent<UINavigation>();
+        if (!owner || !owner->enabled()) continue;
+        all.push_back({{b, centreOf(n.rect)}, owner});
+    }
+    nav = all.empty() ? nullptr : all.back().second;
+    std::vector<Candidate> out;
+    for (auto& [c, owner] : all)
+        if (owner == nav) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+void UISystem::navigate(Engine& engine) {
+    const Input& in = engine.input;
+    const Vec2 stick{in.stickX(), in.stickY()};
+    auto pushed = [&](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
+    Vec2 dir;
+    if (in.keyDown(Key::Left) || in.buttonDown(kDpadLeft) || pushed(stick.x, lastStick_.x, -1)) dir = {-1, 0};
+    else if (in.keyDown(Key::Right) || in.buttonDown(kDpadRight) || pushed(stick.x, lastStick_.x, 1)) dir = {1, 0};
+    else if (in.keyDown(Key::Up) || in.buttonDown(kDpadUp) || pushed(stick.y, lastStick_.y, -1)) dir = {0, -1};
+    else if (in.keyDown(Key::Down) || in.buttonDown(kDpadDown) || pushed(stick.y, lastStick_.y, 1)) dir = {0, 1};
+    lastStick_ = stick;
+    const bool submit = in.keyDown(Key::Return) || in.buttonDown(0);
+    if (dir == Vec2{} && !submit) return;
+
+    UINavigation* nav = nullptr;
+    const std::vector<Candidate> candidates = reachable(layout(engine.scene), nav);
+    if (candidates.empty()) {
+        focusShown_ = false;
+        return;
+    }
+    const auto current = std::find_if(candidates.begin(), candidates.end(),
+                                      [&](const Candidate& c) { return c.button == focused_.get(); });
+    if (!focusShown_ || current == candidates.end()) {
+        // The first key only shows where the focus is.
+        const Candidate* pick = &candidates.front();
+        for (const Candidate& c : candidates) {
+            if (nav->firstSelected && c.button == nav->firstSelected.get()) {
+                pick = &c;
+                break;
+            }
+            if (c.centre.y + c.centre.x < pick->centre.y + pick->centre.x) pick = &c;
+        }
+        focused_ = Handle<UIButton>(pick->button);
+        focusShown_ = true;
+        return;
+    }
+    if (submit) {
+        Handle<UIButton> b = focused_;
+        fire(*b, b->onPointerDown);
+        if (b) fire(*b, b->onPointerUp);
+        if (b) fire(*b, b->onClick);
+        return;
+    }
+    // The nearest button that way; straying sideways counts double.
+    const Candidate* best = nullptr;
+    float bestScore = 0;
+    for (const Candidate& c : candidates) {
+        const Vec2 d = c.centre - current->centre;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        const float across = std::abs(d.x * dir.y) + std::abs(d.y * dir.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = &c;
+            bestScore = score;
+        }
+    }
+    if (best) focused_ = Handle<UIButton>(best->button);
 }
 
 }  // namespace canopy

@@ -25,16 +25,24 @@ public:
 
     std::vector<UINode> layout(const Scene& scene) const { return layoutCanvases(scene, screen_, safeArea_); }
 
-    // Runs at the start of the frame, once the frame's touches are known.
+    // Runs at the start of the frame, once the frame's touches and keys are known.
     void beginFrame(Engine& engine) override;
+
+    // The button the keyboard or joystick focus is on, while it is shown
+    // (from the first navigation key until a pointer is used).
+    UIButton* focused() const { return focusShown_ ? focused_.get() : nullptr; }
 
 private:
     void release(int pointer, const std::vector<UINode>* nodes, Vec2 at);
+    void navigate(Engine& engine);
 
     Vec2 screen_{1280, 720};
     ScreenRect safeArea_{0, 0, 1280, 720};
     std::map<int, Handle<UIButton>> pressed_;  // pointer id -> the button it went down on
     std::set<int> seen_;                       // pointers down at the end of the last frame
+    Handle<UIButton> focused_;
+    bool focusShown_ = false;
+    Vec2 lastStick_;                           // the stick moves the focus once per push
 };
 
 }  // namespace canopy

@@ -125,6 +125,8 @@ CANOPY_REFLECT(UIButton) {
     t.field("onPointerUp", &UIButton::onPointerUp);
 }
 
+CANOPY_REFLECT(UINavigation) { t.field("firstSelected", &UINavigation::firstSelected); }
+
 CANOPY_REFLECT(UIGroup) {
     t.field("alpha", &UIGroup::alpha).field("interactable", &UIGroup::interactable);
     t.field("blocksRaycasts", &UIGroup::blocksRaycasts);

@@ -114,6 +114,17 @@ private:
     int pressCount_ = 0;
 };
 
+// Keyboard and joystick focus for the buttons below it: the arrow keys (the
+// joystick's pad or stick) move the focus to the nearest usable button in
+// that direction, Return (the joystick's south button) presses it as a tap
+// would. The first move shows the focus on `firstSelected` (or the button
+// nearest the top left). When several are on screen, the top-most one with
+// a usable button takes the keys.
+class UINavigation : public Component {
+public:
+    Handle<UIButton> firstSelected;
+};
+
 // Fades and locks everything below it: alpha multiplies down the hierarchy;
 // a group not interactable, or fully transparent, lets no button inside work.
 class UIGroup : public Component {

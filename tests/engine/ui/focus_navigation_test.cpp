@@ -1,0 +1,130 @@
+// Keyboard and joystick focus: arrows move between screen buttons, Return presses.
+#include <gtest/gtest.h>
+
+#include "engine/core/reflection.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
+#include "support/harness.h"
+
+namespace canopy {
+
+class FocusProbe : public Behaviour {
+public:
+    std::vector<std::string> calls;
+    void Pressed(const std::string& what) { calls.push_back(what); }
+};
+
+CANOPY_REFLECT(FocusProbe) { t.method("Pressed", &FocusProbe::Pressed); }
+
+namespace {
+
+// A 3x2 grid of buttons under a navigation, 200 apart:
+//   A B C     (y 500)
+//   D E F     (y 300)
+class Focus : public ::testing::Test {
+protected:
+    Focus() {
+        ui = &world.engine.addSubsystem<UISystem>();
+        ui->setScreen({1280, 720});
+        probe = &world.add<FocusProbe>("Probe");
+        menu = &canvas("Menu", 0);
+        nav = &menu->addComponent<UINavigation>();
+        const char* names = "ABCDEF";
+        for (int i = 0; i < 6; ++i) button(std::string(1, names[i]), {400.0f + 200 * (i % 3), 500.0f - 200 * (i / 3)}, *menu);
+    }
+
+    GameObject& canvas(const std::string& name, int order) {
+        GameObject& c = world.create(name);
+        c.addComponent<Canvas>().sortingOrder = order;
+        return c;
+    }
+    UIButton& button(const std::string& name, Vec2 at, GameObject& parent) {
+        GameObject& o = world.create(name, &parent);
+        auto& r = o.addComponent<UIRect>();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.anchoredPosition = at;
+        r.size = {120, 80};
+        o.addComponent<UIImage>();
+        auto& b = o.addComponent<UIButton>();
+        b.onClick = {UICall::on(probe->gameObject(), "Pressed", name)};
+        return b;
+    }
+    std::string focus() const { return ui->focused() ? ui->focused()->gameObject().name : "-"; }
+    // One key, one frame; the focus after it.
+    std::string press(Key k) {
+        world.tap(k);
+        world.step();
+        return focus();
+    }
+
+    test::World world;
+    UISystem* ui = nullptr;
+    FocusProbe* probe = nullptr;
+    GameObject* menu = nullptr;
+    UINavigation* nav = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Focus, TheFirstKeyShowsTheFocusThenArrowsMoveToTheNearestButton) {
+    world.step();
+    EXPECT_EQ(focus(), "-");
+    EXPECT_EQ(press(Key::Down), "A") << "the first key only shows the focus, top left";
+    EXPECT_EQ(press(Key::Right), "B");
+    EXPECT_EQ(press(Key::Right), "C");
+    EXPECT_EQ(press(Key::Right), "C") << "no wrapping at the edge";
+    EXPECT_EQ(press(Key::Down), "F");
+    EXPECT_EQ(press(Key::Left), "E");
+    EXPECT_EQ(press(Key::Up), "B");
+    EXPECT_TRUE(probe->calls.empty());
+    press(Key::Return);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"B"});
+}
+
+TEST_F(Focus, TheJoystickPadStickAndSouthButtonDoTheSame) {
+    nav->firstSelected = world.scene().find("Menu/E")->getComponent<UIButton>();
+    world.pressButton(kDpadLeft);
+    world.step();
+    EXPECT_EQ(focus(), "E") << "the first move shows the designer's first button";
+    world.releaseButton(kDpadLeft);
+    InputEvent stick;
+    stick.type = InputEvent::Type::StickX;
+    stick.value = 0.9f;
+    world.input().queue(stick);
+    world.step(5);
+    EXPECT_EQ(focus(), "F") << "a push of the stick moves once, however long it is held";
+    world.pressButton(0);
+    world.step();
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"F"});
+}
+
+TEST_F(Focus, LockedButtonsAreSkippedAndATouchHidesTheFocus) {
+    world.scene().find("Menu/B")->getComponent<UIButton>()->interactable = false;
+    press(Key::Right);
+    EXPECT_EQ(press(Key::Right), "C") << "B cannot be pressed, so the focus passes it";
+    InputEvent t;
+    t.type = InputEvent::Type::TouchDown;
+    t.touchId = -1;
+    t.position = {10, 10};
+    world.input().queue(t);
+    world.step();
+    EXPECT_EQ(focus(), "-");
+}
+
+TEST_F(Focus, ButtonsOutsideANavigationAndBelowATopPanelAreLeftAlone) {
+    GameObject& hud = canvas("HUD", 5);
+    button("Jump", {100, 100}, hud);  // touch buttons of a level take no keys
+    press(Key::Right);
+    EXPECT_EQ(press(Key::Left), "A");
+
+    GameObject& pause = canvas("Pause", 10);
+    pause.addComponent<UINavigation>();
+    button("Resume", {640, 400}, pause);
+    button("Quit", {640, 250}, pause);
+    EXPECT_EQ(press(Key::Down), "Resume") << "the panel on top takes the keys";
+    EXPECT_EQ(press(Key::Down), "Quit");
+    pause.setActive(false);
+    EXPECT_EQ(press(Key::Down), "A") << "back on the menu when the panel goes";
+}
+
+}  // namespace canopy
