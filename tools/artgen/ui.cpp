@@ -118,6 +118,12 @@ Image levelButton(int number, bool pressed) {
   return finish(img);
 }
 
+// The wide plank behind a menu button's words (the text is drawn by the game).
+Image menuButton(bool pressed) {
+  Image img = plaque(96, 24, pressed ? b2 : b3, b1, b4);
+  return finish(vines(img));
+}
+
 Image lockCover() {
   Image img(40, 40);
   img.rect(1, 1, 38, 38, rgb(16, 18, 24, 170));
@@ -303,6 +309,8 @@ void makeUi(Output& out) {
     s.add(std::string("button_") + b, touchButton(b, false));
     s.add(std::string("button_") + b + "_pressed", touchButton(b, true));
   }
+  s.add("menu_button", menuButton(false));
+  s.add("menu_button_pressed", menuButton(true));
   s.add("level_button", levelButton(0, false));
   s.add("level_button_pressed", levelButton(0, true));
   s.add("level_lock", lockCover());
@@ -340,6 +348,8 @@ void makeUi(Output& out) {
   w.state("Dark", "Dark");
   w.transition("Clear", "FadeIn", Json::array({Animator::is("Fadeu", true)}));
   w.transition("FadeIn", "Dark", Json(), 1.0);
+  // Once dark, the level manager on the veil shows the win text and moves on.
+  w.event("FadeIn", 5, "call", "YouWin");
   out.animators["winner"] = w;
 }
 

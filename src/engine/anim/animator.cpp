@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/widgets.h"
 
 namespace canopy {
 
@@ -145,8 +146,10 @@ bool Animator::showUpTo(long long frame) {
     // After a long stall a looping clip fires one round of events, not hundreds.
     if (clip.loop && frame - from >= n) from = frame - n + 1;
     shownFrame_ = frame;
-    if (auto* renderer = gameObject().getComponent<SpriteRenderer>())
-        renderer->sprite = clip.frames[static_cast<size_t>(clip.loop ? frame % n : frame)];
+    const auto& shown = clip.frames[static_cast<size_t>(clip.loop ? frame % n : frame)];
+    if (auto* renderer = gameObject().getComponent<SpriteRenderer>()) renderer->sprite = shown;
+    // A screen picture animates the same way (a fade veil over the screen).
+    if (auto* image = gameObject().getComponent<UIImage>()) image->sprite = shown;
     // An event that restarts a state whose first frame fires it again would
     // never end; a few levels of nesting are plenty for real files.
     if (eventDepth_ >= 4) {

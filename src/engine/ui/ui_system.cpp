@@ -92,7 +92,11 @@ std::vector<Candidate> reachable(const std::vector<UINode>& nodes, UINavigation*
         if (!b || !b->enabled() || !b->interactable || !n.interactable || n.alpha <= 0 || !n.blocksRaycasts) continue;
         auto* owner = n.object->getComponentInParent<UINavigation>();
         if (!owner || !owner->enabled()) continue;
-        all.push_back({{b, centreOf(n.rect)}, owner});
+        // Keys reach only what a pointer at its middle would press: a cover
+        // (a lock over a level) keeps them out too.
+        const Vec2 centre = centreOf(n.rect);
+        if (buttonAt(nodes, centre) != b) continue;
+        all.push_back({{b, centre}, owner});
     }
     nav = all.empty() ? nullptr : all.back().second;
     std::vector<Candidate> out;

@@ -98,10 +98,19 @@ TEST_F(Focus, TheJoystickPadStickAndSouthButtonDoTheSame) {
     EXPECT_EQ(probe->calls, std::vector<std::string>{"F"});
 }
 
-TEST_F(Focus, LockedButtonsAreSkippedAndATouchHidesTheFocus) {
+TEST_F(Focus, LockedAndCoveredButtonsAreSkippedAndATouchHidesTheFocus) {
     world.scene().find("Menu/B")->getComponent<UIButton>()->interactable = false;
+    // A picture laid over E (a lock cover) keeps pointers and keys out.
+    GameObject& cover = world.create("Cover", menu);
+    auto& r = cover.addComponent<UIRect>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.anchoredPosition = {600, 300};
+    r.size = {120, 80};
+    cover.addComponent<UIImage>();
     press(Key::Right);
     EXPECT_EQ(press(Key::Right), "C") << "B cannot be pressed, so the focus passes it";
+    EXPECT_EQ(press(Key::Down), "F");
+    EXPECT_EQ(press(Key::Left), "D") << "E is covered";
     InputEvent t;
     t.type = InputEvent::Type::TouchDown;
     t.touchId = -1;
