@@ -2,16 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
-#include "game/level_flow_state.h"
 
 namespace canopy::game {
 
-Handle<LevelManager>& LevelManager::instance(Engine& engine) { return LevelFlowState::of(engine).levelManager; }
-
+// Registered (or found surplus) just before this runs.
 void LevelManager::start() {
-    Handle<LevelManager>& first = instance(engine());
-    if (!first) first = this;
-    else if (first.get() != this) scene().destroy(gameObject());  // at the end of the frame; start-up goes on
     levelSign = scene().find("LevelNumber");
     youWinText = scene().find("YouWinText");
     if (GameObject* win = youWinText.get()) win->setActive(false);

@@ -2,19 +2,23 @@
 // The win and lose sequences of a level: the win stores the level as passed,
 // swaps the level label for the win text and moves on to the next scene in
 // build order; the loss goes back to the level select.
-#include "engine/core/component.h"
 #include "engine/core/reflection.h"
+#include "engine/core/registered.h"
 #include "engine/core/routine.h"
 
 namespace canopy::game {
 
-class LevelManager : public Behaviour {
+// The first level manager to start is the one; a later one destroys its own
+// object at the end of the frame (the rest of its start-up still runs).
+struct FirstLevelManager : DuplicateRule {
+    static constexpr RegisterAt at = RegisterAt::start;
+    static void surplus(Behaviour& newcomer, Behaviour&) { newcomer.scene().destroy(newcomer.gameObject()); }
+};
+
+class LevelManager : public Registered<LevelManager, FirstLevelManager> {
     CANOPY_REFLECT_ACCESS(LevelManager);
 
 public:
-    // The first level manager registered (lives for the run; a destroyed one counts as absent).
-    static Handle<LevelManager>& instance(Engine& engine);
-
     void start() override;
     void YouWin();
     void youLose();

@@ -5,12 +5,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/platform.h"
-#include "game/level_flow_state.h"
+#include "game/run_state.h"
 #include "game/next_level.h"
 
 namespace canopy::game {
 
-int& LevelUnlocked::level(Engine& engine) { return LevelFlowState::of(engine).level; }
+int& LevelUnlocked::level(Engine& engine) { return RunState::of(engine).level; }
 
 void LevelUnlocked::start() {
     int& l = level(engine());

@@ -4,19 +4,19 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "game/game_manager.h"
-#include "game/level_flow_state.h"
+#include "game/run_state.h"
 #include "game/level_unlocked.h"
 #include "player/player.h"
 
 namespace canopy::game {
 
 namespace {
-void saveGame() {
-    if (GameManager* g = GameManager::gm.get()) g->Save();
+void saveGame(Engine& engine) {
+    if (GameManager* g = engine.registry.get<GameManager>()) g->Save();
 }
 }  // namespace
 
-int& NextLevel::thelevel(Engine& engine) { return LevelFlowState::of(engine).thelevel; }
+int& NextLevel::thelevel(Engine& engine) { return RunState::of(engine).thelevel; }
 
 void NextLevel::start() {
     player = scene().findObjectOfType<Player>();
@@ -44,7 +44,7 @@ void NextLevel::onTriggerEnter(const Contact& other) {
 void NextLevel::DiedBoss() { levelEnded(); }
 
 void NextLevel::levelEnded() {
-    saveGame();
+    saveGame(engine());
     startRoutine(Delay(), "Delay");
 }
 
@@ -56,7 +56,7 @@ Routine NextLevel::Delay() {
 }
 
 void NextLevel::exitTo(const std::string& scene) {
-    saveGame();
+    saveGame(engine());
     LevelUnlocked::NextLeveled(engine());
     engine().scenes.load(scene);
 }

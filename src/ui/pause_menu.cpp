@@ -3,11 +3,11 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
-#include "game/level_flow_state.h"
+#include "game/run_state.h"
 
 namespace canopy::game {
 
-bool& PauseMenu::GameIsPaused(Engine& engine) { return LevelFlowState::of(engine).GameIsPaused; }
+bool& PauseMenu::GameIsPaused(Engine& engine) { return RunState::of(engine).GameIsPaused; }
 
 void PauseMenu::update() {
     if (!engine().input.virtualButtonDown("Pause")) return;

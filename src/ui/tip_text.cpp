@@ -1,5 +1,6 @@
 #include "ui/tip_text.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "player/inventory.h"
@@ -8,7 +9,7 @@ namespace canopy::game {
 
 void TipText::onTriggerEnter(const Contact& other) {
     if (other.tag != "Player") return;
-    const Inventory* ring = Inventory::inventory.get();
+    const Inventory* ring = engine().registry.get<Inventory>();
     if (ring && ring->CheckKey(key)) scene().destroy(gameObject());
 }
 
