@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/widgets.h"
 #include "game/run_state.h"
 #include "game/save/save_file.h"
@@ -83,7 +84,7 @@ void GameManager::AtualizaHUD() {
 }
 
 std::string GameManager::savePath() const {
-    return save::gameManagerSavePath(engine().config().dataDir.string());
+    return save::gameManagerSavePath(Platform::of(engine()).dataFolder().string());
 }
 
 void GameManager::Save() {
@@ -95,7 +96,7 @@ void GameManager::Save() {
         logError(result.error);
         return;
     }
-    logInfo("Save Game" + engine().config().dataDir.string());
+    logInfo("Save Game" + Platform::of(engine()).dataFolder().string());
 }
 
 void GameManager::Load() {
@@ -111,7 +112,7 @@ void GameManager::Load() {
     names = d.names;
     healts = d.healts;
     mana = d.mana;
-    logInfo("Load Game" + engine().config().dataDir.string());
+    logInfo("Load Game" + Platform::of(engine()).dataFolder().string());
 }
 
 CANOPY_REFLECT(GameManager) {

@@ -3,24 +3,25 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/platform/platform.h"
 #include "game/save/save_file.h"
 
 namespace canopy::game {
 
 void SaveGame::update() {
     if (engine().input.keyDown(canopy::Key::W)) {
-        logInfo("saveGamee" + engine().config().dataDir.string());
+        logInfo("saveGamee" + Platform::of(engine()).dataFolder().string());
         Save();
     }
     if (engine().input.keyDown(canopy::Key::E)) {
-        logInfo("LoadGamess" + engine().config().dataDir.string());
+        logInfo("LoadGamess" + Platform::of(engine()).dataFolder().string());
         Load();
     }
 }
 
 // The keyboard saver keeps its own file beside the game manager's, so that
 // neither record ever replaces the other.
-std::string SaveGame::savePath() const { return save::saveGameSavePath(engine().config().dataDir.string()); }
+std::string SaveGame::savePath() const { return save::saveGameSavePath(Platform::of(engine()).dataFolder().string()); }
 
 void SaveGame::Save() {
     const auto result = save::saveSaveGameFile(savePath(), {idPersonagem, nomePersonagem, Pontuacao});

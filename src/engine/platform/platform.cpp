@@ -107,6 +107,16 @@ Platform::~Platform() {
 
 void Platform::quit() { engine_.quit(); }
 
+void Platform::requestOrientation(ScreenOrientation o) {
+    orientation_ = o;
+    if (orientationLogged_) return;
+    orientationLogged_ = true;
+    static constexpr const char* names[] = {"portrait", "portrait upside down", "landscape left", "landscape right",
+                                            "auto-rotation"};
+    logInfo(std::string("screen orientation ") + names[static_cast<int>(o)] +
+            " asked for; a desktop window keeps its shape");
+}
+
 void Platform::endFrame(Engine&) {
     if (prefs_->pending() && !prefs_->stuck()) prefs_->flush();
 }

@@ -55,8 +55,9 @@ public:
 
     // The application ends after the current frame.
     void quit();
-    // On a phone this turns the screen; on the desktop it is only recorded.
-    void requestOrientation(ScreenOrientation o) { orientation_ = o; }
+    // On a phone this turns the screen. A desktop window stays as it is: the
+    // request is recorded, and the first one of the run is logged.
+    void requestOrientation(ScreenOrientation o);
     ScreenOrientation orientation() const { return orientation_; }
 
     // Changed preferences reach the disk at the end of the frame.
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<platform::Preferences> prefs_;
     platform::HostLog log_;
     ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
+    bool orientationLogged_ = false;
     bool scratch_ = false;
 };
 

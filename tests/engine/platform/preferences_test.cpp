@@ -170,7 +170,14 @@ TEST(PlatformTest, DataFolderPreferencesLogQuitAndOrientation) {
     EXPECT_EQ(contentOf(config.dataDir / "canopy.previous.log"), "Save Game/some/folder\nerror: something broke\n");
 
     EXPECT_EQ(p.orientation(), ScreenOrientation::AutoRotation);
-    p.requestOrientation(ScreenOrientation::LandscapeLeft);
+    {
+        test::LogCapture log;
+        p.requestOrientation(ScreenOrientation::LandscapeLeft);
+        p.requestOrientation(ScreenOrientation::LandscapeLeft);
+        EXPECT_EQ(log.lines, (std::vector<std::string>{
+                                 "screen orientation landscape left asked for; a desktop window keeps its shape"}))
+            << "a desktop logs the request once a run";
+    }
     EXPECT_EQ(p.orientation(), ScreenOrientation::LandscapeLeft);
     EXPECT_FALSE(engine.quitRequested());
     p.quit();
