@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/render/components.h"
 
 namespace canopy {
@@ -11,6 +15,37 @@ namespace canopy {
 namespace {
 // Texts unused for this many frames give their texture back.
 constexpr std::uint64_t kTextKeepFrames = 120;
+
+// Our largest sheet is under half a million pixels; a picture far larger
+// would take gigabytes once decoded (a PNG of 100 KB can claim 30000x30000).
+constexpr std::size_t kMaxImageBytes = 64u << 20;
+constexpr std::uint64_t kMaxImagePixels = 4096u * 4096u;
+
+// Decodes an image file, refusing before decoding what is not a regular
+// file, is too large, or is a PNG whose header claims too many pixels.
+SDL_Surface* loadImage(const std::string& file, std::string& error) {
+    const platform::ReadResult read = platform::readFile(file, kMaxImageBytes);
+    if (!read) {
+        error = read.error;
+        return nullptr;
+    }
+    const std::vector<std::uint8_t>& b = read.bytes;
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 24 && std::equal(kPng, kPng + 8, b.begin())) {
+        auto be32 = [&](std::size_t at) {
+            return std::uint64_t{b[at]} << 24 | std::uint64_t{b[at + 1]} << 16 | std::uint64_t{b[at + 2]} << 8 | b[at + 3];
+        };
+        const std::uint64_t w = be32(16), h = be32(20);
+        if (w * h > kMaxImagePixels) {
+            error = "the picture is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
+                    std::to_string(kMaxImagePixels) + " allowed";
+            return nullptr;
+        }
+    }
+    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())), 1);
+    if (!s) error = IMG_GetError();
+    return s;
+}
 }  // namespace
 
 bool surfaceIsOpaque(const SDL_Surface* s) {
@@ -48,9 +83,10 @@ TextureRef Textures::image(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second;
     TextureRef& ref = images_[path];
     const std::string file = assets_.resolve(path).string();
-    SDL_Surface* surface = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* surface = loadImage(file, error);
     if (!surface) {
-        reportOnce("image " + path + ": cannot be read (" + IMG_GetError() + "); it is not drawn");
+        reportOnce("image " + path + ": cannot be read (" + error + "); it is not drawn");
         return ref;
     }
     // The offscreen picture is ARGB8888; a texture of the same layout takes the
@@ -80,9 +116,12 @@ TextureRef Textures::image(const std::string& path) {
 SDL_Surface* Textures::imageSurface(const std::string& path) {
     if (auto it = surfaces_.find(path); it != surfaces_.end()) return it->second;
     SDL_Surface*& surface = surfaces_[path];
-    if (SDL_Surface* loaded = IMG_Load(assets_.resolve(path).string().c_str())) {
+    std::string error;
+    if (SDL_Surface* loaded = loadImage(assets_.resolve(path).string(), error)) {
         surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
+    } else {
+        reportOnce("image " + path + ": cannot be read (" + error + "); it is not drawn");
     }
     if (surface) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     return surface;

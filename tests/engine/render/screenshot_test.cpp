@@ -275,18 +275,33 @@ TEST_F(Screenshot, TheCamerasPartOfAnArtPixelShiftsThePicture) {
 }
 
 TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
-    test::writeText(dir.file("sprites/bad.png"), "not a picture");
-    test::writeText(dir.file("sprites/bad.json"), R"({"image": "bad.png", "frames": {"a": {"rect": [0, 0, 4, 4]}}})");
-    test::LogCapture log;
-    GameObject& o = world.create("Bad");
-    o.addComponent<SpriteRenderer>().sprite = world.engine.assets.get<Sprite>("sprites/bad.json#a");
-    renderer->setDrawEveryFrame(true);
-    world.step(3);
-    int reports = 0;
-    for (auto& line : log.lines) reports += line.find("sprites/bad.png") != std::string::npos;
-    EXPECT_EQ(reports, 1);
-    test::Picture pic(shoot());
-    EXPECT_EQ(pic.hex(640, 360), "#000000");
+    // A PNG whose header claims 30000x30000 pixels: a file of 100 KB can
+    // carry that, and decoding it would take gigabytes. It is refused first.
+    const std::string huge = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x01\0\0\0\0", 29);
+    const std::pair<std::string, std::string> cases[] = {{"not a picture", "sprites/bad.png: cannot be read"},
+                                                         {huge, "30000x30000 pixels, more than"}};
+    for (const auto& [bytes, says] : cases) {
+        SCOPED_TRACE(says);
+        test::World fresh{EngineConfig{.headless = true, .assetsDir = dir.path(), .dataDir = dir.path() / "data"}};
+        fresh.engine.addSubsystem<UISystem>();
+        Renderer& r = fresh.engine.addSubsystem<Renderer>();
+        fresh.create("Main Camera").addComponent<CameraView>().background = Color::black();
+        test::writeText(dir.file("sprites/bad.png"), bytes);
+        test::writeText(dir.file("sprites/bad.json"), R"({"image": "bad.png", "frames": {"a": {"rect": [0, 0, 4, 4]}}})");
+        test::LogCapture log;
+        GameObject& o = fresh.create("Bad");
+        o.addComponent<SpriteRenderer>().sprite = fresh.engine.assets.get<Sprite>("sprites/bad.json#a");
+        r.setDrawEveryFrame(true);
+        fresh.step(3);
+        int reports = 0;
+        for (auto& line : log.lines) reports += line.find("sprites/bad.png") != std::string::npos;
+        EXPECT_EQ(reports, 1);
+        EXPECT_TRUE(log.contains(says));
+        std::string error;
+        ASSERT_TRUE(r.saveCapture(dir.file("shot.png"), error)) << error;
+        test::Picture pic(dir.file("shot.png"));
+        EXPECT_EQ(pic.hex(640, 360), "#000000");
+    }
 }
 
 TEST_F(Screenshot, CaptureByNameLandsInTheDataFolder) {
