@@ -1,5 +1,5 @@
-// The Shop scene played through the real binary: two taps buy the first life
-// and mana upgrades, the purchases are saved, and the next level's hero
+// The Shop scene played through the real binary: a tap and the joystick buy
+// the first life and mana upgrades, the purchases are saved, and the next level's hero
 // starts with them.
 #include <gtest/gtest.h>
 
@@ -68,7 +68,8 @@ TEST(ShopScenario, TapsBuyTheFirstOffersTheSaveKeepsThemAndTheNextLevelsHeroHasT
     auto more = *saved.data;
     more.coins = 700;
     ASSERT_TRUE(canopy::save::saveGameManagerFile(canopy::save::gameManagerSavePath((dir / "data").string()), more).ok);
-    const auto again = runScene(dir, "Shop", "5 touch down 1 870 380\n6 touch up 1\n");
+    // This time with the joystick: the pad moves the focus to the mana offer, south buys it.
+    const auto again = runScene(dir, "Shop", "3 tap Joy11\n6 tap Joy11\n9 tap Joy0\n");
     EXPECT_EQ((*fields(again, "GameManager", "GameManager"))["mana"], 1);
 
     const auto level = runScene(dir, "Sandbox", "");
