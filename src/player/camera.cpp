@@ -50,6 +50,29 @@ void Camera::ShakeCamera(float Timer, float Amount) {
     shakeAmount = Amount;
 }
 
+void CameraStart::fixedUpdate() {
+    if (placed_) return;
+    placed_ = true;
+    placeOnHero();
+}
+
+void CameraStart::placeOnHero() {
+    auto* camera = gameObject().getComponent<Camera>();
+    GameObject* hero = scene().findWithTag("Player");
+    if (!camera || !hero) return;
+    const Vec3 goal = hero->transform.position();
+    Vec3 pos = transform().position();
+    pos.x = goal.x, pos.y = goal.y;
+    if (camera->MaxMin) {
+        pos.x = clampAxis(pos.x, camera->minCameraPos.x, camera->maxCameraPos.x);
+        pos.y = clampAxis(pos.y, camera->minCameraPos.y, camera->maxCameraPos.y);
+        pos.z = clampAxis(pos.z, camera->minCameraPos.z, camera->maxCameraPos.z);
+    }
+    transform().setPosition(pos);
+}
+
+CANOPY_REFLECT(CameraStart) {}
+
 CANOPY_REFLECT(Camera) {
     t.field("player", &Camera::player)
         .field("smoothTimeX", &Camera::smoothTimeX)

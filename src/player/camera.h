@@ -28,4 +28,21 @@ private:
     float shakeAmount = 0;
 };
 
+// Camera set-up: on the first physics step of a scene (a start or a respawn,
+// after the hero has been placed at its checkpoint) the view is put on the
+// hero, inside the camera's box, so it does not glide in from where the level
+// designer left it. Goes before `Camera` on the same object, so its step runs
+// first and the follow step then finds nothing to catch up.
+// It also places the view at start-up, so a frame drawn before the first
+// physics step already shows the hero (where it stands before any checkpoint).
+class CameraStart : public Behaviour {
+public:
+    void start() override { placeOnHero(); }
+    void fixedUpdate() override;
+
+private:
+    void placeOnHero();
+    bool placed_ = false;
+};
+
 }  // namespace canopy::game

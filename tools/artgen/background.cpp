@@ -48,14 +48,18 @@ double skyline(double x, double base, double amp, int seed) {
   return h;
 }
 
+// The canopy reaches far below its crowns: with the camera high over a pit
+// the layer sinks on screen, and its foot must still cover the view's bottom.
+constexpr int kFarH = 180;
+
 Image farTrees() {
-  Image img(kW, 120);
+  Image img(kW, kFarH);
   const Color back = rgb(96, 150, 130), front = rgb(70, 124, 108), light = rgb(124, 176, 148);
   for (int layer = 0; layer < 2; ++layer) {
     Color c = layer ? front : back;
     for (int x = 0; x < kW; ++x) {
       int top = iround(skyline(x, layer ? 58 : 40, layer ? 10 : 14, layer + 3));
-      img.vline(x, top, 119, c);
+      img.vline(x, top, kFarH - 1, c);
     }
     // Round crowns on the skyline.
     for (int k = 0; k < 16; ++k) {
@@ -67,7 +71,7 @@ Image farTrees() {
       }
     }
   }
-  for (int x = 6; x < kW; x += 20) img.rect(x, 96, 3, 24, rgb(58, 100, 92));  // trunks
+  for (int x = 6; x < kW; x += 20) img.rect(x, 96, 3, kFarH - 96, rgb(58, 100, 92));  // trunks
   return img;
 }
 
@@ -108,7 +112,8 @@ Image nearFoliage() {
 
 void makeBackgrounds(Output& out) {
   out.sheet("bg_sky", 2).add("sky", sky());
-  out.sheet("bg_far", 2).add("far_trees", farTrees());
+  // Pivoted where the old 120-pixel layer had its middle, so the crowns stay put.
+  out.sheet("bg_far", 2).add("far_trees", farTrees(), 0.5, 1.0 - 60.0 / kFarH);
   out.sheet("bg_near", 2).add("near_foliage", nearFoliage());
 }
 

@@ -89,6 +89,23 @@ Image flag(int wave, bool lit) {
   return finish(t);
 }
 
+// The flag climbing its pole when the hero passes: furled at the foot
+// (step 0) to nearly at the top (step 3), where the waving frames take over.
+Image flagRising(int step) {
+  Image t(16, 32);
+  t.rect(3, 2, 2, 30, b2);
+  t.vline(3, 2, 31, b3);
+  t.circle(4, 2, 2, step == 3 ? y2 : k2);
+  t.rect(1, 29, 8, 3, k1);
+  const int top = 20 - step * 5, width = 4 + step * 2;
+  for (int x = 5; x < 5 + width; ++x) {
+    const int droop = (x - 5) * (3 - step) / 3;
+    t.vline(x, top + droop, top + droop + 5 + step / 2, r1);
+    t.set(x, top + droop, r2);
+  }
+  return finish(t);
+}
+
 Image totem(int glow) {
   Image t(24, 40);
   const Color stoneDark = rgb(70, 84, 70), stoneMid = rgb(110, 130, 104), stoneLight = rgb(150, 172, 140);
@@ -217,6 +234,9 @@ void makeWorldObjects(Output& out) {
   for (int i = 0; i < 4; ++i) cp.push_back(flag(i, true));
   for (int i = 0; i < 4; ++i) end.push_back(totem(i == 3 ? 1 : i));
   s.addAnim("checkpoint_on", cp, 0.25, 0.0);
+  std::vector<Image> raising;
+  for (int i = 0; i < 4; ++i) raising.push_back(flagRising(i));
+  s.addAnim("checkpoint_raise", raising, 0.25, 0.0);
   s.addAnim("level_end", end, 0.5, 0.0);
 
   Animator sp;  // spikes rising and sinking, by triggers or on their own
@@ -255,9 +275,14 @@ void makeWorldObjects(Output& out) {
   td.transition("Stand", "FallTree", Json::array({A::trig("FallTree")}));
   out.animators["tree_door"] = td;
 
-  Animator cpA;
+  Animator cpA;  // furled until the hero passes, then raised and waving
+  cpA.trigger("Passed");
+  cpA.clip("Down", {s.ref("checkpoint_off")}, 1, true);
+  cpA.clip("Raise", s.refs("checkpoint_raise", 4), 12, false);
   cpA.clip("Wave", s.refs("checkpoint_on", 4), 6, true);
-  cpA.state("Wave", "Wave");
+  for (const char* st : {"Down", "Raise", "Wave"}) cpA.state(st, st);
+  cpA.transition("Down", "Raise", Json::array({A::trig("Passed")}));
+  cpA.transition("Raise", "Wave", Json(), 1.0);
   out.animators["checkpoint"] = cpA;
   Animator endA;
   endA.clip("Glow", s.refs("level_end", 4), 4, true);

@@ -9,6 +9,17 @@ namespace artgen {
 
 double noteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
+namespace {
+// A sawtooth (2 phase - 1) built from its partials below `limit`, so that a
+// bright wave carries nothing the ear hears as fizz or the sample rate folds back.
+double bandLimitedSaw(double phase, double freq, double limit) {
+  const int partials = std::max(1, int(limit / std::max(1.0, freq)));
+  double s = 0;
+  for (int k = 1; k <= partials; ++k) s += fsin(2 * kPi * k * phase) / k;
+  return -2 / kPi * s;
+}
+}  // namespace
+
 std::vector<double> render(const Voice& v) {
   const long n = long((v.duration + v.release) * kRate);
   std::vector<double> out(size_t(std::max(0L, n)));
@@ -25,9 +36,16 @@ std::vector<double> render(const Voice& v) {
     double s = 0;
     switch (v.wave) {
       case Wave::Sine: s = fsin(2 * kPi * phase); break;
-      case Wave::Square: s = (phase < v.duty ? 1 - v.duty : -v.duty) * 1.6; break;  // zero mean
+      case Wave::Square:  // zero mean; the band-limited form is the difference of two saws
+        if (v.bandLimit > 0) {
+          const double later = phase - v.duty + (phase < v.duty ? 1 : 0);
+          s = -(bandLimitedSaw(phase, f, v.bandLimit) - bandLimitedSaw(later, f, v.bandLimit)) / 2 * 1.6;
+        } else {
+          s = (phase < v.duty ? 1 - v.duty : -v.duty) * 1.6;
+        }
+        break;
       case Wave::Triangle: s = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-      case Wave::Saw: s = 2 * phase - 1; break;
+      case Wave::Saw: s = v.bandLimit > 0 ? bandLimitedSaw(phase, f, v.bandLimit) : 2 * phase - 1; break;
       case Wave::Noise:
         sinceNoise += 1.0;
         if (v.noiseHz <= 0 || sinceNoise >= kRate / v.noiseHz) {
@@ -112,16 +130,25 @@ Voice env(Voice v, double a, double d, double s, double r) {
   return v;
 }
 
+Voice soft(Voice v, double bandLimit, double lowpass) {
+  v.bandLimit = bandLimit;
+  v.lowpass = lowpass;
+  return v;
+}
+
+// Effects peak at -6 dBFS: with the music under them (see music.cpp and the
+// music channel's volume) the sum keeps its headroom before the mix's limiter.
 void emit(Output& out, const std::string& name, Fx& fx) {
-  out.sounds.push_back(Sound{"sounds/" + name + ".wav", toPcm(fx.buf, 0.8)});
+  out.sounds.push_back(Sound{"sounds/" + name + ".wav", toPcm(fx.buf, 0.5)});
 }
 
 }  // namespace
 
 void makeSounds(Output& out) {
-  {  // a springy rising chirp
+  {  // a soft springy hop: a rounded pulse rising, an octave of sine under it
     Fx f;
-    f.add(env(sq(260, 640, 0.16, 0.5, 0.25), 0.002, 0.14, 0.2, 0.04));
+    f.add(env(soft(sq(240, 520, 0.15, 0.4, 0.3), 2400, 1800), 0.008, 0.12, 0.15, 0.06));
+    f.add(env(with(sq(120, 260, 0.15, 0.35), Wave::Sine), 0.008, 0.12, 0.1, 0.06));
     emit(out, "jump", f);
   }
   {  // a soft thump with a slap of air
@@ -136,12 +163,14 @@ void makeSounds(Output& out) {
     f.add(env(noise(0.22, 1800, 0.35, 5), 0.05, 0.17, 0.0, 0.03), 0.02);
     emit(out, "arrow", f);
   }
-  {  // the hero's "ouch": a falling buzz with a wobble
+  {  // the hero's "ouch": a dull knock, then a falling, wobbling moan
     Fx f;
-    Voice v = env(sq(520, 170, 0.28, 0.5, 0.3), 0.002, 0.2, 0.5, 0.06);
-    v.vibratoHz = 18;
-    v.vibratoDepth = 0.8;
+    Voice v = env(soft(sq(440, 160, 0.26, 0.5, 0.5), 1600, 1100), 0.006, 0.18, 0.4, 0.08);
+    v.vibratoHz = 12;
+    v.vibratoDepth = 0.6;
     f.add(v);
+    f.add(env(with(sq(150, 70, 0.1, 0.6), Wave::Sine), 0.002, 0.1, 0.0, 0.04));
+    f.add(env(noise(0.06, 700, 0.3, 4), 0.002, 0.06, 0.0, 0.02));
     emit(out, "hurt", f);
   }
   {
@@ -156,11 +185,24 @@ void makeSounds(Output& out) {
     f.add(env(noise(0.5, 1200, 0.4, 9, 3000), 0.002, 0.5, 0.0, 0.05));
     emit(out, "enemy_death", f);
   }
-  {  // two bright notes
+  {  // two bell-like notes: a sine with a quiet fifth partial, gently filtered
     Fx f;
-    f.add(env(sq(noteHz(83), -1, 0.07, 0.35, 0.25), 0.001, 0.02, 0.7, 0.01));
-    f.add(env(sq(noteHz(88), -1, 0.2, 0.35, 0.25), 0.001, 0.18, 0.2, 0.05), 0.07);
+    for (int i = 0; i < 2; ++i) {
+      const double hz = noteHz(i ? 88 : 83), at = i * 0.07, len = i ? 0.2 : 0.07;
+      f.add(env(with(sq(hz, -1, len, 0.45), Wave::Sine), 0.003, len, 0.3, i ? 0.12 : 0.02), at);
+      f.add(env(soft(with(sq(hz * 2, -1, len, 0.08), Wave::Triangle), 0, 6000), 0.003, len * 0.6, 0.0, 0.02), at);
+    }
     emit(out, "coin", f);
+  }
+  {  // a checkpoint passed: a rising three-note chime
+    Fx f;
+    const int notes[3] = {76, 79, 84};
+    for (int i = 0; i < 3; ++i) {
+      const double hz = noteHz(notes[i]);
+      f.add(env(with(sq(hz, -1, 0.12, 0.45), Wave::Sine), 0.004, 0.1, 0.5, i == 2 ? 0.35 : 0.12), i * 0.1);
+      f.add(env(with(sq(hz * 3, -1, 0.08, 0.06), Wave::Sine), 0.004, 0.08, 0.0, 0.05), i * 0.1);
+    }
+    emit(out, "checkpoint", f);
   }
   {  // rising arpeggio, warm
     Fx f;

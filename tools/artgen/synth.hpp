@@ -24,6 +24,7 @@ struct Voice {
   double vibratoHz = 0, vibratoDepth = 0;    // depth in semitones
   double lowpass = 0;                        // cutoff in Hz; 0 = off
   double noiseHz = 0;                        // noise: new value this often (0 = every sample)
+  double bandLimit = 0;                      // square and saw: no partials above this (Hz); 0 = raw
   uint64_t seed = 1;
 };
 

@@ -176,6 +176,35 @@ Image decor(int kind) {
   }
 }
 
+// The inside of a pit: a shaft darkening to the bottom, so that a gap in the
+// ground reads as a drop and not as a bush to land on. Row 0 is the upper,
+// fading tile, row 1 the dark one below it.
+Image pitShade(int row) {
+  Image t(16, 16);
+  const Color deep = rgb(10, 22, 20), wall = rgb(16, 34, 30);
+  static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const double depth = row == 0 ? (y + 1) / 17.0 : 1.0;
+      if (depth * 16 > m[y % 4][x % 4] + 0.5) t.put(x, y, (x + y * 3 + row) % 11 == 0 ? wall : deep);
+    }
+  for (int k = 0; k < 2; ++k) t.line(3 + k * 8, row * 4, 5 + k * 7, 15, rgb(30, 46, 36));  // hanging roots
+  return t;
+}
+
+// Thorns at the bottom of a pit: a solid bed of pale barbs that says "deadly".
+Image thorns() {
+  Image t(16, 16);
+  t.rect(0, 9, 16, 7, rgb(10, 22, 20));
+  for (int k = 0; k < 4; ++k) {
+    const int x = k * 4 + 1, h = (k % 2) ? 7 : 9;
+    t.polygon({{x - 1, 15}, {x + 1, 15 - h}, {x + 3, 15}}, k2);
+    t.line(x + 1, 15 - h, x + 1, 13, k4);
+  }
+  t.hline(0, 15, 15, ink);
+  return finish(t);
+}
+
 Image arena(int kind) {
   Image t(16, 16);
   Color a0 = rgb(36, 30, 56), a1 = rgb(62, 52, 88), a2 = rgb(92, 80, 120), a3 = rgb(130, 118, 156);
@@ -240,7 +269,7 @@ Image groundTile(int column, int row) {
 }
 
 void makeTiles(Output& out) {
-  Tileset j{"jungle", Image(128, 96), 8, {}};
+  Tileset j{"jungle", Image(128, 112), 8, {}};
   auto place = [&](int id, const Image& img, bool solid, bool oneWay) {
     j.image.blit(img, (id % 8) * 16, (id / 8) * 16);
     if (solid) j.props[id]["solid"] = true;
@@ -254,6 +283,9 @@ void makeTiles(Output& out) {
   for (int c = 0; c < 4; ++c) place(32 + c, plank(c), false, c < 3);
   place(36, groundTile(1, 1), true, false);  // the hidden wall's face, matching the ground
   for (int k = 0; k < 11; ++k) place(37 + k, decor(k), false, false);
+  place(48, pitShade(0), false, false);
+  place(49, pitShade(1), false, false);
+  place(50, thorns(), true, false);
   out.tilesets.push_back(j);
 
   Tileset a{"arena", Image(128, 32), 8, {}};

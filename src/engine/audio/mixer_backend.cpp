@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/limiter.h"
 #include "engine/core/log.h"
 
 namespace canopy {
@@ -15,7 +17,12 @@ namespace {
 
 class MixerBackend final : public AudioBackend {
 public:
+    // Every channel's sum goes through the limiter before it reaches the
+    // device; the callback runs on the audio thread, the only user of limiter_.
+    MixerBackend() { Mix_SetPostMix(&MixerBackend::limit, this); }
+
     ~MixerBackend() override {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [clip, entry] : chunks_)
             if (entry.chunk) Mix_FreeChunk(entry.chunk);
@@ -69,6 +76,12 @@ public:
     }
 
 private:
+    static void limit(void* self, Uint8* stream, int bytes) {
+        // The device was opened as signed 16-bit stereo (openDevice).
+        static_cast<MixerBackend*>(self)->limiter_.process(reinterpret_cast<std::int16_t*>(stream),
+                                                          bytes / static_cast<int>(2 * sizeof(std::int16_t)), 2);
+    }
+
     static int toMixer(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
     int slotFor(const AudioChannel& channel) {
@@ -109,6 +122,7 @@ private:
     std::unordered_map<const AudioChannel*, int> slots_;
     std::vector<int> free_;
     int allocated_ = 0;
+    Limiter limiter_;
 };
 
 bool openDevice(std::string& whyNot) {

@@ -1,0 +1,133 @@
+// What a player sees in the Sandbox, played in this process on the real
+// scene and prefabs: the view at the start, a death in the pit, the
+// checkpoint and the axe potion.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/sprite.h"
+#include "engine/runner/options.h"
+#include "engine/ui/widgets.h"
+#include "game/setup.h"
+#include "player/hud.h"
+#include "player/player.h"
+#include "support/harness.h"
+#include "temp_folder.h"
+
+using namespace canopy;
+
+namespace {
+
+struct Sandbox {
+    canopy::testing::TempFolder data;
+    test::LogCapture quiet;
+    Engine engine{EngineConfig{.headless = true, .assetsDir = std::string(CANOPY_SOURCE_DIR) + "/assets",
+                               .dataDir = data.path()}};
+
+    Sandbox() {
+        RunOptions options;
+        options.headless = true;
+        gameHooks().setup(engine, options);
+        EXPECT_TRUE(engine.scenes.loadNow(engine, "Sandbox"));
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
+    }
+    void key(Key k, bool down) {
+        InputEvent e;
+        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        e.key = k;
+        engine.input.queue(e);
+    }
+    GameObject& object(std::string_view name) {
+        GameObject* o = engine.scene.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    GameObject& hero() { return object("Player"); }
+    GameObject& camera() { return object("Main Camera"); }
+    // The hero's whole sprite (about a unit each side of its origin) inside
+    // the 11.25-unit-high, 16:9 view.
+    bool heroOnScreen() {
+        const Vec2 h = hero().transform.position2D(), c = camera().transform.position2D();
+        return std::abs(h.y - c.y) + 1.0f < 11.25f / 2 && std::abs(h.x - c.x) + 0.5f < 10.0f;
+    }
+    bool played(std::string_view clip, std::string_view channelObject) {
+        for (const PlayRecord& p : engine.subsystem<Audio>()->plays())
+            if (p.clip == clip && p.object == channelObject) return true;
+        return false;
+    }
+};
+
+TEST(SandboxFeel, TheViewStartsOnTheHeroAndDoesNotGlide) {
+    Sandbox s;
+    s.step();
+    const Vec2 first = s.camera().transform.position2D();
+    const Vec2 hero = s.hero().transform.position2D();
+    // The hero starts near the left wall: the camera's box holds the view at its corner.
+    EXPECT_FLOAT_EQ(first.x, 10.0f);
+    EXPECT_FLOAT_EQ(first.y, 5.625f);
+    EXPECT_LT(hero.x, first.x);
+    s.step(60);
+    EXPECT_NEAR(s.camera().transform.position2D().x, first.x, 1e-3f);
+    EXPECT_NEAR(s.camera().transform.position2D().y, first.y, 0.05f) << "no glide from the map's camera position";
+}
+
+TEST(SandboxFeel, ADeathInThePitHappensOnScreenAndThePoseStays) {
+    Sandbox s;
+    s.step();
+    s.key(Key::Right, true);
+    auto* hero = s.hero().getComponent<game::Player>();
+    int frames = 0;
+    while (hero->isAlive && frames < 600) {
+        if (frames == 178) s.key(Key::Right, false);
+        s.step();
+        ++frames;
+    }
+    ASSERT_FALSE(hero->isAlive) << "the hero runs into the pit";
+    EXPECT_TRUE(s.heroOnScreen()) << "it dies where the player sees it";
+    s.step(150);  // 2.5 s: the reload comes at 3 s
+    EXPECT_TRUE(s.heroOnScreen()) << "the body lies in the pit, in view";
+    auto* anim = s.hero().getComponent<Animator>();
+    EXPECT_EQ(anim->currentState(), "Death");
+    EXPECT_EQ(s.hero().getComponent<SpriteRenderer>()->sprite->frameName, "death_5")
+        << "the death pose has played to its last frame";
+}
+
+TEST(SandboxFeel, TheCheckpointStandsOnTheGroundAndRaisesItsFlagWithItsOwnSound) {
+    Sandbox s;
+    s.step();
+    GameObject& flag = s.object("CheckPoint");
+    auto& physics = PhysicsWorld::of(s.engine);
+    const Vec2 foot = flag.transform.position2D();
+    const LayerMask ground = physics.layers().mask({"Ground"});
+    EXPECT_NE(physics.overlapPoint(foot - Vec2{0, 0.1f}, ground), nullptr) << "ground just under its foot";
+    EXPECT_EQ(physics.overlapPoint(foot + Vec2{0, 0.1f}, ground), nullptr) << "and none just above";
+    auto* anim = flag.getComponent<Animator>();
+    s.step();
+    EXPECT_EQ(anim->currentState(), "Down");
+    s.hero().transform.setPosition({foot.x, foot.y + 1.0f, 0});
+    s.step(2);
+    EXPECT_EQ(anim->currentState(), "Raise");
+    EXPECT_TRUE(s.played("sounds/checkpoint.wav", "Sound")) << "on the checkpoint's own channel";
+    s.step(30);
+    EXPECT_EQ(anim->currentState(), "Wave");
+}
+
+TEST(SandboxFeel, TheAxePotionIsTakenWithASound) {
+    Sandbox s;
+    s.step();
+    GameObject& potion = s.object("PotionAxe");
+    Handle<GameObject> held(&potion);
+    s.hero().transform.setPosition({potion.transform.position().x, potion.transform.position().y + 0.5f, 0});
+    s.step(2);
+    EXPECT_EQ(held.get(), nullptr) << "gone from the world";
+    EXPECT_TRUE(s.played("sounds/coin.wav", "Effects"));
+    auto* icon = s.object("Axe").getComponent<game::HUDaxe>();
+    ASSERT_NE(icon->image.get(), nullptr);
+    EXPECT_TRUE(icon->image->enabled()) << "the axe shows on the HUD";
+}
+
+}  // namespace
