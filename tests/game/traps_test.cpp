@@ -248,10 +248,12 @@ TEST(FadeHideWall, TwentyOneAlphasThenTheWallIsGoneAndASecondFadeDoesNotDelayIt)
         fade.onTriggerEnter(touchBy(w.hero()));
         const float start = w.now();
         std::vector<float> alphas{renderer.color.a};
+        float red = renderer.color.r;  // read while the wall lives: the renderer goes with it
         while (h && w.now() < start + 2) {
             w.step();
             if (twice && w.now() - start > 0.099f && w.now() - start < 0.101f) fade.onTriggerEnter(touchBy(w.hero()));
             if (h && renderer.color.a != alphas.back()) alphas.push_back(renderer.color.a);
+            if (h) red = renderer.color.r;
         }
         EXPECT_FALSE(h);
         EXPECT_NEAR(w.now() - start, 1.05f, 0.03f) << "gone when the first fade ends";
@@ -259,6 +261,6 @@ TEST(FadeHideWall, TwentyOneAlphasThenTheWallIsGoneAndASecondFadeDoesNotDelayIt)
         ASSERT_EQ(alphas.size(), 21u);
         EXPECT_FLOAT_EQ(alphas.front(), 1.0f);
         EXPECT_NEAR(alphas.back(), 0.0f, 1e-6f);
-        EXPECT_EQ(renderer.color.r, 0.5f) << "colour kept, alpha only";
+        EXPECT_EQ(red, 0.5f) << "colour kept, alpha only";
     }
 }
