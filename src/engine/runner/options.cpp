@@ -39,6 +39,7 @@ const char* usageText() {
            "  --trace FILE            write one JSON line per frame\n"
            "  --watch NAME            show object NAME's position in the trace (repeatable)\n"
            "  --screenshot FRAME FILE draw frame FRAME offscreen to the PNG file FILE\n"
+           "  --screen WxH            headless: draw and lay out buttons on a W x H screen (default 1280x720)\n"
            "  --frame-times FILE      in a window: write when each frame was shown (ms since 1970)\n"
            "  --check                 check every scene and prefab, report problems, exit 1 on any\n"
            "  --tiled-types FILE      write the Tiled project FILE with a class per prefab, then exit\n"
@@ -79,11 +80,19 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--screenshot") {
             o.screenshotFrame = parseNumber<std::uint64_t>(a, value());
             o.screenshotFile = value();
+        } else if (a == "--screen") {
+            const std::string& v = value();
+            const auto x = v.find('x');
+            if (x == std::string::npos) throw UsageError("--screen takes WIDTHxHEIGHT, e.g. 2400x1080, not \"" + v + "\"");
+            const int w = parseNumber<int>(a, v.substr(0, x)), h = parseNumber<int>(a, v.substr(x + 1));
+            if (w < 16 || h < 16 || w > 8192 || h > 8192) throw UsageError("--screen: each side must be from 16 to 8192 pixels");
+            o.screen = std::make_pair(w, h);
         } else throw UsageError("unknown option \"" + a + "\"");
     }
     if (o.frames && o.seconds) throw UsageError("give --frames or --seconds, not both");
     if (!o.headless && (o.frames || o.seconds || !o.dumpFile.empty() || !o.traceFile.empty() || o.screenshotFrame))
         throw UsageError("--frames, --seconds, --dump, --trace and --screenshot need --headless");
+    if (!o.headless && o.screen) throw UsageError("--screen sets the headless picture; a window takes its own size");
     if (o.headless && !o.frameTimesFile.empty()) throw UsageError("--frame-times measures a window; it does not go with --headless");
     return o;
 }

@@ -27,6 +27,9 @@ struct RunOptions {
     std::vector<std::string> watch;  // objects whose positions the trace shows
     std::optional<std::uint64_t> screenshotFrame;
     std::string screenshotFile;
+    // Headless: the size of the picture drawn offscreen (and of the screen
+    // that buttons are laid out on); 1280x720 when not given.
+    std::optional<std::pair<int, int>> screen;
     std::string assetsDir;          // empty: the assets folder found beside the game
     std::string frameTimesFile;     // in a window: when each frame was shown, one line a frame
 

@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/capture.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
 #include "engine/runner/assets_folder.h"
 #include "engine/runner/build_info.h"
 #include "engine/runner/dump.h"
@@ -126,6 +128,15 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     }
     Engine engine(config);
     if (hooks.setup) hooks.setup(engine, o);
+    if (o.screen) {
+        // A phone's screen, say, for pictures and for where buttons are.
+        const auto [w, h] = *o.screen;
+        if (auto* renderer = engine.subsystem<Renderer>()) {
+            renderer->settings().offscreenWidth = w;
+            renderer->settings().offscreenHeight = h;
+        }
+        if (auto* ui = engine.subsystem<UISystem>()) ui->setScreen({static_cast<float>(w), static_cast<float>(h)});
+    }
 
     if (o.check) {
         if (!hooks.check) {

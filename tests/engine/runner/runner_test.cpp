@@ -75,6 +75,8 @@ TEST(Runner, BadFlagsAndBadScriptsExitWithTwoAndSayWhy) {
         {"--bogus", "--bogus"},
         {"--headless --frames ten", "ten"},
         {"--headless --fps 0", "--fps"},
+        {"--headless --screen 2400", "--screen"},
+        {"--screen 2400x1080", "--screen"},
         {"--headless --frames 3 --seconds 1", "not both"},
         {"--frames 3", "--headless"},
         {"--headless --scene Nowhere", "Nowhere"},
