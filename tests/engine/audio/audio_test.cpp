@@ -67,6 +67,22 @@ TEST_F(AudioTest, PlayCutsTheLastClipAndRestartsFromTheBeginning) {
     EXPECT_FALSE(fx.isPlaying());
 }
 
+TEST_F(AudioTest, APauseHoldsEveryClipWhereItIsUntilResumed) {
+    AudioChannel& fx = channel("SoundManager");
+    fx.clip = clip(w.engine, "sounds/jump.wav", 1.0f);
+    fx.play();
+    w.stepSeconds(0.5f);
+    audio.setPaused(true);
+    EXPECT_TRUE(audio.paused());
+    w.stepSeconds(2);
+    EXPECT_TRUE(fx.isPlaying()) << "held half-way, not used up by the pause";
+    audio.setPaused(false);
+    w.stepSeconds(0.4f);
+    EXPECT_TRUE(fx.isPlaying());
+    w.stepSeconds(0.2f);
+    EXPECT_FALSE(fx.isPlaying()) << "the second half played after the pause";
+}
+
 TEST_F(AudioTest, PlayingTheSameClipAgainStartsItOver) {
     AudioChannel& fx = channel();
     fx.clip = clip(w.engine, "sounds/hurt.wav", 1.0f);
