@@ -3,7 +3,9 @@
 
 #include "player/player.h"
 #include "support/harness.h"
-#include "world/effects.h"
+#include "world/death_particle.h"
+#include "world/destroy_time.h"
+#include "world/particle.h"
 
 using namespace canopy;
 using namespace canopy::game;

@@ -1,18 +1,10 @@
-#include "world/effects.h"
+#include "world/particle.h"
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 #include "player/player.h"
 
 namespace canopy::game {
-
-void DestroyTime::update() {
-    scene().destroy(gameObject(), 1.0f);
-}
-
-void DeathParticle::update() {
-    scene().destroy(gameObject(), 2.0f);
-}
 
 void Particle::start() { player = scene().findObjectOfType<Player>(); }
 
@@ -25,8 +17,6 @@ void Particle::RespawnPlayer() {
     scene().instantiate(*effect, hero->transform().position(), hero->transform().eulerAngles());
 }
 
-CANOPY_REFLECT(DestroyTime) {}
-CANOPY_REFLECT(DeathParticle) {}
 CANOPY_REFLECT(Particle) {
     t.field("deathParticle", &Particle::deathParticle).field("respawnParticle", &Particle::respawnParticle);
     t.method("RespawnPlayer", &Particle::RespawnPlayer);
