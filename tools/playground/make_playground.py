@@ -97,7 +97,7 @@ obj("PotionAxe", 14, SURFACE + 3.5)
 obj("KeyDrop", 15.5, SURFACE + 3.5)
 obj("TreeDoor", 19.5, SURFACE)
 
-label(25.5, 8.0, "Jump up; drop with Down / pad down")
+label(25.5, 5.5, "Jump up; drop with Down / pad down")
 obj("Coin", 25.5, SURFACE + 3.6)
 obj("Coin", 26.5, SURFACE + 3.6)
 
