@@ -72,6 +72,10 @@ TEST(ShopScenario, TapsBuyTheFirstOffersTheSaveKeepsThemAndTheNextLevelsHeroHasT
     const auto again = runScene(dir, "Shop", "3 tap Joy11\n6 tap Joy11\n9 tap Joy0\n");
     EXPECT_EQ((*fields(again, "GameManager", "GameManager"))["mana"], 1);
 
+    // Back to the level select with the keyboard: down from the offers to "Back", Return.
+    const auto back = runScene(dir, "Shop", "3 tap Down\n6 tap Down\n9 tap Return\n");
+    EXPECT_EQ(back["scene"], "SelectLevel");
+
     const auto level = runScene(dir, "Sandbox", "");
     const auto* hero = fields(level, "Player", "Player");
     ASSERT_NE(hero, nullptr);
