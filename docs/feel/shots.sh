@@ -14,7 +14,7 @@ shot() {  # name script frame
 shot start run.txt 1
 shot run run.txt 100
 shot over-the-pit run.txt 215
-shot arrow-release run.txt 312
+shot arrow-release run.txt 311
 shot checkpoint-passed run.txt 372
-shot hurt run.txt 468
+shot hurt run.txt 459
 shot death-in-the-pit pit.txt 330

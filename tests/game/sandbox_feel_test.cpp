@@ -3,6 +3,9 @@
 // checkpoint and the axe potion.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -13,6 +16,7 @@
 #include "game/setup.h"
 #include "player/hud.h"
 #include "player/player.h"
+#include "player/projectiles.h"
 #include "support/harness.h"
 #include "temp_folder.h"
 
@@ -94,6 +98,41 @@ TEST(SandboxFeel, ADeathInThePitHappensOnScreenAndThePoseStays) {
     EXPECT_EQ(anim->currentState(), "Death");
     EXPECT_EQ(s.hero().getComponent<SpriteRenderer>()->sprite->frameName, "death_5")
         << "the death pose has played to its last frame";
+}
+
+TEST(SandboxFeel, TheArrowLeavesOnTheFrameWhereTheBowLetsGo) {
+    Sandbox s;
+    s.step(30);  // standing still
+    auto* anim = s.hero().getComponent<Animator>();
+    s.key(Key::Up, true);
+    s.key(Key::Up, false);
+    int lastDrawFrame = -1;
+    for (int frames = 0; frames < 60 && s.engine.scene.findObjectsOfType<game::Flecha>().empty(); ++frames) {
+        ASSERT_EQ(anim->currentState(), frames == 0 ? "Idle" : "Arrow") << "drawing the bow, frame " << frames;
+        lastDrawFrame = anim->currentFrame();
+        s.step();
+    }
+    ASSERT_FALSE(s.engine.scene.findObjectsOfType<game::Flecha>().empty()) << "the arrow leaves";
+    EXPECT_EQ(lastDrawFrame, 4) << "the string held drawn up to the release";
+    EXPECT_EQ(anim->currentState(), "Arrow");
+    EXPECT_EQ(anim->currentFrame(), 5) << "the release frame shows with the new arrow";
+}
+
+TEST(SandboxFeel, AHitPlaysTheHurtFramesDuringTheFlash) {
+    Sandbox s;
+    s.step(30);
+    auto* anim = s.hero().getComponent<Animator>();
+    auto* sprite = s.hero().getComponent<SpriteRenderer>();
+    s.hero().getComponent<game::Player>()->DamagePlayer();
+    std::set<std::string> shown;
+    for (int i = 0; i < 36; ++i) {
+        s.step();
+        if (sprite->enabled()) shown.insert(sprite->sprite->frameName);
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"hurt_0", "hurt_1"})) << "the hurt frames in every shown moment of 0.6 s";
+    s.step(12);
+    EXPECT_EQ(anim->currentState(), "Idle") << "and back to standing while the flash goes on";
+    EXPECT_TRUE(s.hero().getComponent<game::Player>()->invunerable);
 }
 
 TEST(SandboxFeel, TheCheckpointStandsOnTheGroundAndRaisesItsFlagWithItsOwnSound) {

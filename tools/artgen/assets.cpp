@@ -31,6 +31,9 @@ void Animator::floatParam(const std::string& n, double def) {
 }
 void Animator::intParam(const std::string& n, int def) { params_[n] = Json{{"type", "int"}, {"default", def}}; }
 void Animator::trigger(const std::string& n) { params_[n] = Json{{"type", "trigger"}}; }
+void Animator::followingTrigger(const std::string& n, const std::string& follows) {
+  params_[n] = Json{{"type", "trigger"}, {"follows", follows}};
+}
 
 Json& Animator::clip(const std::string& n, const std::vector<std::string>& frames, double fps, bool loop) {
   clips_[n] = Json{{"frames", frames}, {"fps", fps}, {"loop", loop}};

@@ -39,6 +39,8 @@ class Animator {
   void floatParam(const std::string& n, double def = 0);
   void intParam(const std::string& n, int def = 0);
   void trigger(const std::string& n);
+  // A trigger set whenever the reflected field `follows` ("Class.field") turns true.
+  void followingTrigger(const std::string& n, const std::string& follows);
   Json& clip(const std::string& n, const std::vector<std::string>& frames, double fps, bool loop);
   void event(const std::string& clipName, int frame, const std::string& kind, const std::string& target);
   void state(const std::string& n, const std::string& clipName, double speed = 1.0);

@@ -150,15 +150,19 @@ void makeHero(Output& out) {
     }
   }
   {
-    const int draw[4] = {0, 3, 5, 0};
-    for (int i = 0; i < 4; ++i) {
+    // The draw takes the arrow's half second of wind-up: five frames at 10
+    // per second pull the string back and hold it, and the sixth, where the
+    // arrow leaves, lets go (the drawing hand flies back past the cheek).
+    const int draw[7] = {0, 1, 3, 5, 5, 0, 0};
+    for (int i = 0; i < 7; ++i) {
       Pose p;
       p.footB = Pt{11, 30};
       p.footF = Pt{20, 30};
       p.bow = true;
       p.draw = draw[i];
       p.handF = Pt{23, 15};
-      p.handB = Pt{21 - draw[i] - 2, 15};
+      p.handB = i == 5 ? Pt{13, 14} : Pt{21 - draw[i] - 2, 15};
+      p.lean = i == 3 || i == 4 ? -1 : 0;
       arrow.push_back(hero(p));
     }
   }
@@ -209,20 +213,25 @@ void makeHero(Output& out) {
   a.trigger("Punch");
   a.trigger("Arrow");
   a.trigger("Death");
+  // Set when the hero turns invulnerable, i.e. when a hit lands: the hurt
+  // frames play during the first part of the flash.
+  a.followingTrigger("Hurt", "Player.invunerable");
   a.clip("Idle", s.refs("idle", 4), 6, true);
   a.clip("Run", s.refs("run", 6), 12, true);
   a.clip("Jump", s.refs("jump", 2), 8, true);
   a.clip("Fall", s.refs("fall", 2), 8, true);
   a.clip("Punch", s.refs("punch", 4), 16, false);
-  a.clip("Arrow", s.refs("arrow", 4), 10, false);
-  a.clip("Hurt", s.refs("hurt", 2), 12, true);
+  a.clip("Arrow", s.refs("arrow", 7), 10, false);
+  // The flash hides the hero for the first 0.1 s of every 0.2 s: each shown
+  // moment gets a hurt frame, the white one first, then the red.
+  a.clip("Hurt", {s.ref("hurt_0"), s.ref("hurt_1"), s.ref("hurt_1")}, 5, false);
   a.clip("Death", s.refs("death", 6), 8, false);
   // The hit area is live only on the frames where the fist is out.
   a.event("Punch", 0, "deactivate", "PunchArea");
   a.event("Punch", 1, "activate", "PunchArea");
   a.event("Punch", 3, "deactivate", "PunchArea");
   a.event("Death", 0, "deactivate", "PunchArea");
-  for (const char* st : {"Idle", "Run", "Jump", "Fall", "Punch", "Arrow", "Death"}) a.state(st, st);
+  for (const char* st : {"Idle", "Run", "Jump", "Fall", "Punch", "Arrow", "Hurt", "Death"}) a.state(st, st);
   a.entry("Idle");
   using A = Animator;
   a.transition("Any", "Death", Json::array({A::trig("Death")}));
@@ -230,6 +239,13 @@ void makeHero(Output& out) {
     a.transition(from, "Punch", Json::array({A::trig("Punch")}));
     a.transition(from, "Arrow", Json::array({A::trig("Arrow")}));
   }
+  // Hurt frames where nothing else is playing: a punch or a shot is never cut
+  // short (the punch's hit area lives on its frames), and either may start
+  // from the hurt pose.
+  for (const char* from : {"Idle", "Run", "Jump", "Fall"}) a.transition(from, "Hurt", Json::array({A::trig("Hurt")}));
+  a.transition("Hurt", "Punch", Json::array({A::trig("Punch")}));
+  a.transition("Hurt", "Arrow", Json::array({A::trig("Arrow")}));
+  a.transition("Hurt", "Idle", Json(), 1.0);
   a.transition("Idle", "Jump", Json::array({A::is("JumpFall", true), A::greater("VelY", 0.1)}));
   a.transition("Idle", "Fall", Json::array({A::is("JumpFall", true), A::less("VelY", 0.1)}));
   a.transition("Idle", "Run", Json::array({A::is("Walk", true)}));

@@ -34,8 +34,10 @@ void Animator::syncController() {
     if (built_ == controller) return;
     built_ = controller;
     values_.clear();
+    followed_.clear();
     if (controller)
         for (const auto& p : controller->parameters) values_.push_back(p.type == Type::Trigger ? 0 : p.defaultValue);
+    followed_.assign(values_.size(), 0);
     state_ = -1;
     needsEntry_ = true;
 }
@@ -248,9 +250,37 @@ const AnimatorController::Transition* Animator::pick() const {
     return nullptr;
 }
 
+void Animator::readFollowedFields() {
+    for (const auto& f : controller->follows) {
+        const auto i = static_cast<size_t>(f.param);
+        const auto& p = controller->parameters[i];
+        const FieldInfo* field = nullptr;
+        const Component* owner = nullptr;
+        for (const auto& c : gameObject().components()) {
+            for (const TypeInfo* t = TypeRegistry::instance().of(*c); t && !field; t = t->base())
+                if (t->name == f.className) field = t->field(f.field), owner = c.get();
+            if (owner) break;
+        }
+        if (!field) {
+            warnOnce("follows " + p.name, "parameter \"" + p.name + "\" follows " + f.className + "." + f.field +
+                                              ", which this object does not have");
+            continue;
+        }
+        const Json v = field->get(*owner);
+        const double now = v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : (v.is_number() ? v.get<double>() : 0.0);
+        if (p.type == Type::Trigger) {
+            if (now != 0 && followed_[i] == 0) values_[i] = 1;
+        } else {
+            values_[i] = p.type == Type::Int ? std::round(now) : now;
+        }
+        followed_[i] = now;
+    }
+}
+
 void Animator::advance(float dt) {
     syncController();
     if (!controller || !isActiveAndEnabled()) return;
+    readFollowedFields();
     if (needsEntry_) {
         needsEntry_ = false;
         enter(controller->entry);

@@ -63,9 +63,11 @@ private:
     bool holds(const Controller::Transition& t) const;
     const Controller::Transition* pick() const;
     void warnOnce(const std::string& key, const std::string& text) const;
+    void readFollowedFields();
 
     std::shared_ptr<const AnimatorController> built_;  // what values_ were made for
     std::vector<double> values_;
+    std::vector<double> followed_;  // last value read for each parameter that follows a field
     int state_ = -1;
     double stateTime_ = 0;     // seconds in the state, times the speeds
     long long shownFrame_ = -1;  // frames counted from the state's start

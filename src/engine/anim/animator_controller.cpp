@@ -65,6 +65,13 @@ public:
                     fail(where + " default must be a whole number");
                 else param.defaultValue = number(d, where + " default");
             }
+            if (p.contains("follows")) {
+                const std::string follows = text(p["follows"], where + " follows");
+                const size_t dot = follows.find('.');
+                if (dot == std::string::npos || dot == 0 || dot + 1 == follows.size())
+                    fail(where + " follows " + q(follows) + ": give it as \"Class.field\"");
+                c.follows.push_back({static_cast<int>(c.parameters.size()), follows.substr(0, dot), follows.substr(dot + 1)});
+            }
             c.parameters.push_back(std::move(param));
         }
     }

@@ -22,6 +22,13 @@ struct AnimatorController : Asset {
         ParamType type = ParamType::Bool;
         double defaultValue = 0;  // bools and triggers as 0 or 1
     };
+    // A parameter given "follows": "Class.field" takes the value of that
+    // reflected field of a component on the animated object at each step; a
+    // trigger is set when the field turns true (or non-zero).
+    struct Follow {
+        int param = 0;
+        std::string className, field;
+    };
 
     struct Event {
         enum class Kind { Activate, Deactivate, Collider, Call };
@@ -60,6 +67,7 @@ struct AnimatorController : Asset {
     };
 
     std::vector<Parameter> parameters;
+    std::vector<Follow> follows;
     std::vector<Clip> clips;
     std::vector<State> states;
     std::vector<Transition> transitions;  // file order

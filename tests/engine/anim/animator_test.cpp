@@ -25,6 +25,13 @@ public:
     }
     int calls = 0;
 };
+// A behaviour whose fields an animator follows.
+class FollowedGuard : public Behaviour {
+public:
+    bool up = false;
+    float level = 0;
+};
+CANOPY_REFLECT(FollowedGuard) { t.field("up", &FollowedGuard::up).field("level", &FollowedGuard::level); }
 CANOPY_REFLECT(TestBoxCollider) {}
 CANOPY_REFLECT(Restarter) { t.method("Again", &Restarter::Again); }
 CANOPY_REFLECT(Shooter) { t.method("Shoot", &Shooter::Shoot).method("Aim", &Shooter::Aim); }
@@ -268,6 +275,7 @@ TEST(AnimatorFileTest, BrokenFilesNameTheFileAndTheProblem) {
           "entry": "S", "transitions": [{"from": "S", "to": "S", "when": [{"param": "W", "less": 1}]}]})",
          "\"is\""},
         {"{\"parameters\": {\"W\": {\"type\": \"colour\"}}, " + clip + "}", "\"colour\""},
+        {"{\"parameters\": {\"W\": {\"type\": \"trigger\", \"follows\": \"hurt\"}}, " + clip + "}", "Class.field"},
         {R"({"clips": {"A": {"frames": ["s#a"], "events": [{"frame": 4, "call": "X"}]}}})", "frame"},
         {R"({"clips": {"A": {"frames": ["sprites/none.json#x"]}}, "states": {"S": {"clip": "A"}}, "entry": "S"})",
          "sprites/none.json"},
@@ -313,4 +321,39 @@ TEST(AnimatorFileTest, ShippedAnimatorFilesLoad) {
 }
 
 }  // namespace
+TEST(AnimatorFollowTest, ParametersFollowAFieldAndATriggerFiresWhenItTurnsTrue) {
+    test::World w;
+    test::LogCapture log;
+    w.engine.addSubsystem<Animation>();
+    auto sprite = std::make_shared<Sprite>();
+    w.engine.assets.put<Sprite>("s#a", sprite);
+    const auto controller = parseAnimatorController(R"({
+      "parameters": {"Up": {"type": "trigger", "follows": "FollowedGuard.up"}, "Level": {"type": "float", "follows": "FollowedGuard.level"},
+                     "Ghost": {"type": "bool", "follows": "Nobody.here"}},
+      "clips": {"A": {"frames": ["s#a"], "fps": 10, "loop": false}},
+      "states": {"Idle": {"clip": "A"}, "Hit": {"clip": "A"}}, "entry": "Idle",
+      "transitions": [{"from": "Idle", "to": "Hit", "when": [{"param": "Up"}]}, {"from": "Hit", "to": "Idle", "exitTime": 1.0}]})",
+                                                    "anim/guard.anim.json", w.engine.assets);
+    GameObject& o = w.create("Guard");
+    auto& guard = o.addComponent<FollowedGuard>();
+    auto& anim = o.addComponent<Animator>();
+    anim.controller = controller;
+    w.step();
+    EXPECT_EQ(anim.currentState(), "Idle");
+    guard.up = true;
+    guard.level = 2.5f;
+    w.step();
+    EXPECT_EQ(anim.currentState(), "Hit");
+    EXPECT_FLOAT_EQ(anim.getFloat("Level"), 2.5f);
+    w.step(12);
+    EXPECT_EQ(anim.currentState(), "Idle") << "held true, it does not fire again";
+    EXPECT_FALSE(anim.isTriggerSet("Up"));
+    guard.up = false;
+    w.step();
+    guard.up = true;
+    w.step();
+    EXPECT_EQ(anim.currentState(), "Hit") << "turned true again";
+    EXPECT_TRUE(log.contains("Nobody.here")) << "a field the object lacks is reported";
+}
+
 }  // namespace canopy
