@@ -92,7 +92,7 @@ obj("Box", 8, SURFACE + 0.5)
 obj("Block", 9.5, SURFACE + 0.5)
 obj("SheddingRock", 11, SURFACE + 0.5)
 
-label(13.5, 8.0, "Tree door: get the axe first")
+label(14.5, 8.4, "Tree door: get the axe first")
 obj("PotionAxe", 14, SURFACE + 3.5)
 obj("KeyDrop", 15.5, SURFACE + 3.5)
 obj("TreeDoor", 19.5, SURFACE)
