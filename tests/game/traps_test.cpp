@@ -100,8 +100,14 @@ TEST(SpikesUpDown, OneCycleOfFourSecondsAndNoSecondWhileItRuns) {
     w.stepSeconds(2);
     EXPECT_FALSE(hurt.activeSelf());
     EXPECT_FALSE(area.enabled());
-    w.stepSeconds(1.55f);
-    EXPECT_TRUE(area.enabled()) << "on again 4 s after the touch";
+    w.stepSeconds(1.4f);
+    EXPECT_FALSE(area.enabled()) << "still within the first 4 s";
+    EXPECT_TRUE(anim.isInState("Down"));
+    // On again at 4 s: the hero still standing there (asleep by now) is met
+    // anew and the next cycle begins.
+    w.stepSeconds(0.6f);
+    EXPECT_FALSE(area.enabled());
+    EXPECT_TRUE(anim.isInState("Up")) << "a second cycle for the hero who stayed";
 }
 
 TEST(SpikesUpDownAuto, TheAnimatorCyclesOnItsOwn) {

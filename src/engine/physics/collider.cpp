@@ -139,6 +139,21 @@ void Collider::bind() {
     build();
 }
 
+namespace {
+struct WakeBodies : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+void wakeBodiesOver(b2World& world, const std::vector<b2Fixture*>& fixtures) {
+    WakeBodies wake;
+    for (b2Fixture* f : fixtures)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&wake, f->GetAABB(i));
+}
+}  // namespace
+
 void Collider::build() {
     b2Body* body = rb_ ? rb_->body_ : ownBody_;
     if (!body) return;
@@ -199,6 +214,10 @@ void Collider::build() {
         }
     }
     if (rb_) rb_->applyMass();
+    // Box2D updates a contact only while one of its bodies is awake, so a
+    // sleeping body would never meet a static shape that appears around it
+    // (spikes coming out under a hero standing still): wake what it covers.
+    if (body->GetType() == b2_staticBody) wakeBodiesOver(*body->GetWorld(), fixtures_);
 }
 
 void Collider::destroyFixtures() {

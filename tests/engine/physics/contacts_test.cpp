@@ -51,6 +51,23 @@ TEST(Contacts, TriggerEnterOncePerOverlapAndAgainAfterOffAndOn) {
     EXPECT_EQ(s.heroLog.log.size(), n);
 }
 
+// Spikes that come out under a hero standing still: the sleeping body still
+// meets the trigger that appears around it (a trigger switched on, or a new one).
+TEST(Contacts, ATriggerSwitchedOnAroundASleepingBodyReportsIt) {
+    World w;
+    box(w, "Ground", {0, -0.5f}, {10, 1}, false);
+    GameObject& hero = box(w, "Hero", {0, 0.5f});
+    Recorder& heroLog = hero.addComponent<Recorder>();
+    GameObject& spikes = box(w, "Spikes", {0, 0.5f}, {1.5f, 1.5f}, false);
+    spikes.getComponent<Collider>()->isTrigger = true;
+    spikes.setActive(false);
+    w.step(180);
+    ASSERT_FALSE(hero.getComponent<Rigidbody>()->isAwake()) << "the hero has settled and sleeps";
+    spikes.setActive(true);
+    w.step(3);
+    EXPECT_EQ(heroLog.count("trigger-enter Spikes"), 1);
+}
+
 TEST(Contacts, SwitchingOffAndOnInsideAHandlerReportsAnew) {
     TriggerScene s;
     int toggles = 0;
