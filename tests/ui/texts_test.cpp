@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "game/level_manager.h"
 #include "engine/render/components.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widgets.h"
@@ -193,4 +194,33 @@ TEST(Winner, TouchingItOrTheBossArenaStartsTheClosingFade) {
     veil.setBool("Fadeu", false);
     end.FadeInok();
     EXPECT_TRUE(veil.getBool("Fadeu"));
+}
+
+TEST(Winner, TheClosingFadeEndsOnTheWinTextAndTheNextScene) {
+    // The veil as the ui/WinFade prefab has it: the game's animator file,
+    // whose fade calls YouWin on the level manager beside it once dark.
+    EngineConfig config;
+    config.assetsDir = CANOPY_SOURCE_DIR "/assets";
+    canopy::test::World w(config);
+    w.engine.addSubsystem<Animation>();
+    w.engine.scenes.setSceneList({"Level11", "SelectLevel"});
+    w.engine.scenes.addCodeScene("SelectLevel", [](Engine&, const std::string&) {});
+    w.engine.scenes.addCodeScene("Level11", [](Engine& e, const std::string&) {
+        e.scene.createObject("LevelNumber").addComponent<UIText>();
+        e.scene.createObject("YouWinText").addComponent<UIText>();
+        auto& veil = e.scene.createObject("Veil");
+        veil.addComponent<UIImage>();
+        veil.addComponent<Animator>().controller = e.assets.get<AnimatorController>("anim/winner.anim.json");
+        veil.addComponent<LevelManager>();
+        e.scene.createObject("End").addComponent<Winner>().anim = veil.getComponent<Animator>();
+    });
+    w.engine.scenes.loadNow(w.engine, "Level11");
+    w.step();
+    ASSERT_FALSE(w.scene().find("YouWinText"));
+    w.scene().find("End")->getComponent<Winner>()->onTriggerEnter(touching("Player"));
+    w.stepSeconds(1.2f);
+    EXPECT_TRUE(w.scene().find("YouWinText")) << "the fade has played and called YouWin";
+    EXPECT_FALSE(w.scene().find("LevelNumber"));
+    w.stepSeconds(5);
+    EXPECT_EQ(w.engine.scenes.activeName(), "SelectLevel");
 }
