@@ -123,10 +123,19 @@ void Animator::play(std::string_view name) {
     enter(s);
 }
 
+Animator::~Animator() {
+    if (liveHook_.list) liveHook_.list->remove(*this);
+}
+
 void Animator::onLiveChanged(bool live) {
     // Switched back on, the machine starts over from its entry state; the
     // parameters keep their values.
-    if (!live) needsEntry_ = true;
+    if (!live) {
+        needsEntry_ = true;
+        if (liveHook_.list) liveHook_.list->remove(*this);
+    } else if (!liveHook_.list && scene().hasEngine() && scene().simulated()) {
+        if (auto* animation = engine().subsystem<Animation>()) animation->add(*this);
+    }
 }
 
 void Animator::enter(int s) {
@@ -299,11 +308,9 @@ void Animator::advance(float dt) {
 }
 
 void Animation::afterUpdate(Engine& engine) {
-    std::vector<Handle<Animator>> animators;
-    for (Animator* a : engine.scene.findObjectsOfType<Animator>()) animators.emplace_back(a);
+    animators_.adoptFrom(engine.scene);
     const float dt = engine.time.delta();
-    for (const auto& h : animators)
-        if (Animator* a = h.get()) a->advance(dt);
+    animators_.forEach([dt](Animator& a) { a.advance(dt); });
 }
 
 CANOPY_REFLECT(Animator) { t.field("controller", &Animator::controller).field("speed", &Animator::speed); }

@@ -12,6 +12,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/component.h"
+#include "engine/core/live_list.h"
 #include "engine/core/subsystem.h"
 
 namespace canopy {
@@ -24,6 +25,7 @@ public:
     Animator() = default;
     // A copy starts afresh from the entry state with default parameters.
     Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+    ~Animator() override;
 
     // Parameters by name. An unknown name or a value of the wrong kind is
     // reported once per name and otherwise ignored; getters then give 0/false.
@@ -74,12 +76,18 @@ private:
     bool needsEntry_ = true;
     int eventDepth_ = 0;  // events that re-enter states, nested
     mutable std::set<std::string, std::less<>> warned_;
+    friend class LiveList<Animator>;
+    LiveList<Animator>::Hook liveHook_;
 };
 
 // Advances every live animator of the scene once per frame.
 class Animation : public Subsystem {
 public:
     void afterUpdate(Engine& engine) override;
+    void add(Animator& a) { animators_.add(a); }
+
+private:
+    LiveList<Animator> animators_;
 };
 
 }  // namespace canopy

@@ -41,10 +41,9 @@ void focusFrame(Batch& batch, Textures& textures, const ScreenRect& r, float sca
 }  // namespace
 
 void Renderer::drawScreen(Engine& engine) {
-    const UISystem* ui = engine.subsystem<UISystem>();
+    UISystem* ui = engine.subsystem<UISystem>();
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
-    const ScreenRect safe = ui ? ui->safeArea() : ScreenRect{0, 0, screen.x, screen.y};
-    const std::vector<UINode> nodes = layoutCanvases(engine.scene, screen, safe);
+    const std::vector<UINode> nodes = ui ? ui->layout(engine.scene) : layoutCanvases(engine.scene, screen, {0, 0, screen.x, screen.y});
     const UIButton* focused = ui ? ui->focused() : nullptr;
     for (const UINode& node : nodes) {
         if (node.alpha <= 0) continue;

@@ -65,7 +65,10 @@ float canvasScale(const Canvas& canvas, Vec2 screenSize) {
 }
 
 std::vector<UINode> layoutCanvases(const Scene& scene, Vec2 screenSize, ScreenRect safeArea) {
-    std::vector<Canvas*> canvases = scene.findObjectsOfType<Canvas>();
+    return layoutCanvases(scene.findObjectsOfType<Canvas>(), screenSize, safeArea);
+}
+
+std::vector<UINode> layoutCanvases(std::vector<Canvas*> canvases, Vec2 screenSize, ScreenRect safeArea) {
     std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -36,6 +36,8 @@ struct UINode {
 // Every active widget object of every canvas, in drawing order (canvases by
 // sorting order, then parents before children, siblings in order).
 std::vector<UINode> layoutCanvases(const Scene& scene, Vec2 screenSize, ScreenRect safeArea);
+// The same for these canvases (in the order they were made, for equal sorting orders).
+std::vector<UINode> layoutCanvases(std::vector<Canvas*> canvases, Vec2 screenSize, ScreenRect safeArea);
 
 // The button a pointer at `p` presses, or nullptr when nothing usable is
 // there (a covering image, a locked group). The top-most target decides.

@@ -20,6 +20,20 @@ void fire(UIButton& b, const std::vector<UICall>& calls) {
 }
 }  // namespace
 
+UISystem::UISystem() = default;
+UISystem::~UISystem() = default;
+void UISystem::add(Canvas& canvas) { canvases_.add(canvas); }
+
+std::vector<UINode> UISystem::layout(const Scene& scene) {
+    canvases_.adoptFrom(scene);
+    std::vector<Canvas*> canvases;
+    canvases.reserve(canvases_.size());
+    canvases_.forEach([&](Canvas& c) {
+        if (&c.scene() == &scene) canvases.push_back(&c);
+    });
+    return layoutCanvases(std::move(canvases), screen_, safeArea_);
+}
+
 void UISystem::setScreen(Vec2 size, ScreenRect safeArea) {
     screen_ = size;
     safeArea_ = safeArea;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/live_list.h"
 #include "engine/core/subsystem.h"
 #include "engine/ui/layout.h"
 
 namespace canopy {
 
+class Canvas;
 class UIButton;
 
 class UISystem : public Subsystem {
@@ -23,7 +25,11 @@ public:
     Vec2 screenSize() const { return screen_; }
     ScreenRect safeArea() const { return safeArea_; }
 
-    std::vector<UINode> layout(const Scene& scene) const { return layoutCanvases(scene, screen_, safeArea_); }
+    // Every live canvas of `scene`, laid out on the screen.
+    std::vector<UINode> layout(const Scene& scene);
+    void add(Canvas& canvas);
+    UISystem();
+    ~UISystem() override;
 
     // Runs at the start of the frame, once the frame's touches and keys are known.
     void beginFrame(Engine& engine) override;
@@ -43,6 +49,7 @@ private:
     Handle<UIButton> focused_;
     bool focusShown_ = false;
     Vec2 lastStick_;                           // the stick moves the focus once per push
+    LiveList<Canvas> canvases_;
 };
 
 }  // namespace canopy

@@ -1,5 +1,8 @@
 #include "engine/ui/widgets.h"
 
+#include "engine/core/engine.h"
+#include "engine/ui/ui_system.h"
+
 #include <exception>
 
 #include "engine/core/log.h"
@@ -97,6 +100,18 @@ void FieldTraits<UICall>::fromJson(UICall& c, const Json& j, FieldContext& ctx) 
     if (auto it = j.find("object"); it != j.end()) FieldTraits<Handle<GameObject>>::fromJson(c.object, *it, ctx);
     if (auto it = j.find("argument"); it != j.end()) c.argument = *it;
     if (c.target.empty() && c.method.empty()) throw FieldError("a call names no \"target\" and no \"method\"");
+}
+
+Canvas::~Canvas() {
+    if (liveHook_.list) liveHook_.list->remove(*this);
+}
+
+void Canvas::onLiveChanged(bool live) {
+    if (!live) {
+        if (liveHook_.list) liveHook_.list->remove(*this);
+    } else if (!liveHook_.list && scene().hasEngine() && scene().simulated()) {
+        if (auto* ui = engine().subsystem<UISystem>()) ui->add(*this);
+    }
 }
 
 CANOPY_REFLECT(Canvas) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/live_list.h"
 #include "engine/core/reflection.h"
 #include "engine/render/components.h"
 #include "engine/render/sprite.h"
@@ -18,9 +19,19 @@ namespace canopy {
 // safe area, scaled so that the whole reference rectangle always fits.
 class Canvas : public Component {
 public:
+    Canvas() = default;
+    Canvas(const Canvas& other)
+        : Component(other), referenceWidth(other.referenceWidth), referenceHeight(other.referenceHeight), sortingOrder(other.sortingOrder) {}
+    ~Canvas() override;
     float referenceWidth = 1280;
     float referenceHeight = 720;
     int sortingOrder = 0;                 // higher canvases draw on top and take pointers first
+
+    void onLiveChanged(bool live) override;
+
+private:
+    friend class LiveList<Canvas>;
+    LiveList<Canvas>::Hook liveHook_;
 };
 
 // A rectangle within its parent's: anchors as fractions of the parent,
