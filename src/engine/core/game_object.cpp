@@ -55,6 +55,7 @@ const Affine& Transform::localToWorld() const {
     if (dirty_) {
         world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
         dirty_ = false;
+        ++changes_;
     }
     return world_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a transform in a
 // hierarchy, and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,14 @@ public:
 
     const Affine& localToWorld() const;
     Affine worldToLocal() const { return localToWorld().inverse(); }
+    // Goes up whenever the world matrix may have changed (this transform, a
+    // parent, or the parent itself changed), and only then: a module that
+    // keeps something in step with the transform compares it with the count
+    // it saw last instead of the whole matrix.
+    std::uint64_t changeCount() const {
+        localToWorld();
+        return changes_;
+    }
     Affine worldRotation() const;
 
 private:
@@ -64,6 +73,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool dirty_ = true;
+    mutable std::uint64_t changes_ = 0;
 };
 
 class GameObject final : public Object {

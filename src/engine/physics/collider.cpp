@@ -256,7 +256,11 @@ void Collider::sync() {
         return;
     }
     if (failed_) return;
-    // Nothing moved since the last look: the shapes are where they were.
+    // Nothing moved since the last look: the shapes are where they were. A
+    // body that moves writes its object's transform, so an unchanged count
+    // also means an unchanged body.
+    const std::uint64_t changes = transform().changeCount();
+    if (checked_ && changes == checkedChanges_) return;
     const Affine& w = transform().localToWorld();
     const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
     const b2Body* body = rb_ ? rb_->body_ : ownBody_;
@@ -291,6 +295,7 @@ void Collider::sync() {
     std::copy(std::begin(m), std::end(m), checkedMatrix_);
     checkedBodyPos_ = fromB2(body->GetPosition());
     checkedBodyAngle_ = body->GetAngle();
+    checkedChanges_ = transform().changeCount();
     checked_ = true;
 }
 

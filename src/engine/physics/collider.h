@@ -98,6 +98,7 @@ private:
     int pairCount_ = 0;  // contact pairs this collider is in
     // The world matrix and body pose the placement was last checked against.
     float checkedMatrix_[6] = {};
+    std::uint64_t checkedChanges_ = 0;  // the transform's change count then
     Vec2 checkedBodyPos_;
     float checkedBodyAngle_ = 0;
     bool checked_ = false;

@@ -235,6 +235,9 @@ Vec2 Rigidbody::drawOffset(float alpha) const {
 void Rigidbody::syncFromTransform() {
     if (!body_) return;
     applySettings(false);
+    const std::uint64_t changes = transform().changeCount();
+    if (changes == syncedChanges_) return;
+    syncedChanges_ = changes;
     const Affine& w = transform().localToWorld();
     const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
     if (std::equal(std::begin(m), std::end(m), syncedMatrix_)) return;
@@ -323,6 +326,7 @@ void Rigidbody::afterStep() {
     const Affine& w = t.localToWorld();
     const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
     std::copy(std::begin(m), std::end(m), syncedMatrix_);
+    syncedChanges_ = t.changeCount();
 }
 
 // ---- data ------------------------------------------------------------------

@@ -133,6 +133,7 @@ private:
     Vec2 syncedPos_;
     float syncedAngle_ = 0;
     float syncedMatrix_[6] = {};  // the world matrix those were read from
+    std::uint64_t syncedChanges_ = 0;  // the transform's change count then (0: never looked)
     bool jumped_ = false;
     Vec2 prevPos_, currPos_;
     float currAngle_ = 0;
