@@ -1,6 +1,7 @@
 // Scene objects: transforms, spawning copies, lookups and handles.
 #include <gtest/gtest.h>
 
+#include "engine/core/live_list.h"
 #include "engine/core/reflection.h"
 #include "engine/core/registered.h"
 #include "support/harness.h"
@@ -81,6 +82,61 @@ TEST(Transform, ReparentingKeepsWorldPosition) {
     b.transform.setParent(&a.transform);
     expectNear(b.transform.position(), {1, 0, 0});
     expectNear(b.transform.localPosition(), {-2, -3, 0});
+}
+
+TEST(Transform, TheChangeCountMovesWithTheObjectOrAParentAndOnlyThen) {
+    test::World w;
+    GameObject& parent = w.create("Parent");
+    GameObject& child = w.create("Child", &parent);
+    const auto p0 = parent.transform.changeCount(), c0 = child.transform.changeCount();
+    (void)parent.transform.position();  // reading changes nothing
+    EXPECT_EQ(parent.transform.changeCount(), p0);
+    EXPECT_EQ(child.transform.changeCount(), c0);
+    child.transform.setLocalPosition({1, 0, 0});
+    EXPECT_EQ(parent.transform.changeCount(), p0);
+    const auto c1 = child.transform.changeCount();
+    EXPECT_GT(c1, c0);
+    // Two changes of the parent before anyone looks: the child still sees one.
+    parent.transform.setLocalScale({2, 2, 1});
+    parent.transform.setLocalEulerAngles({0, 0, 30});
+    EXPECT_GT(child.transform.changeCount(), c1);
+    EXPECT_GT(parent.transform.changeCount(), p0);
+}
+
+// A module's list of live parts, visited while parts leave and join.
+struct Part : Component {
+    friend class LiveList<Part>;
+    LiveList<Part>::Hook liveHook_;
+    int id = 0;
+};
+
+TEST(LiveList, KeepsFirstJoinOrderAndSurvivesChangesWhileVisited) {
+    test::World w;
+    GameObject& o = w.create("Parts");
+    Part& a = o.addComponent<Part>();
+    Part& b = o.addComponent<Part>();
+    Part& c = o.addComponent<Part>();
+    a.id = 1, b.id = 2, c.id = 3;
+    LiveList<Part> list;
+    for (Part* p : {&a, &b, &c}) list.add(*p);
+    auto ids = [&] {
+        std::vector<int> out;
+        list.forEach([&](Part& p) { out.push_back(p.id); });
+        return out;
+    };
+    list.remove(a);
+    list.add(a);  // back in its first place, not last
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3}));
+    // While visiting: the one leaving is not visited, the one joining waits.
+    std::vector<int> seen;
+    list.forEach([&](Part& p) {
+        seen.push_back(p.id);
+        if (p.id == 1) list.remove(b);
+        if (p.id == 3) list.add(b);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(ids(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(Spawning, CopiesHierarchyFlagsAndRepointsInnerReferences) {

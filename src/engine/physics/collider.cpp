@@ -69,10 +69,18 @@ void Collider::onLiveChanged(bool live) {
     auto& impl = world_->impl();
     live_ = false;
     impl.endPairsOf(*this);
-    destroyFixtures();
+    if (ownBody_) {
+        // The body goes with all its shapes at once: Box2D finds each shape
+        // destroyed alone by walking the body's list, which costs a tile
+        // layer's thousands of shapes squared.
+        for (b2ContactEdge* ce = ownBody_->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+        fixtures_.clear();
+        impl.world.DestroyBody(ownBody_);
+    } else {
+        destroyFixtures();
+    }
     if (rb_) rb_->detach(this);
     rb_ = nullptr;
-    if (ownBody_) impl.world.DestroyBody(ownBody_);
     ownBody_ = nullptr;
     needsRebind_ = false;
     std::erase(impl.colliders, this);

@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/tile_outline.h"
 
 namespace canopy {
 
@@ -103,6 +104,14 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::uint32_t matrix[LayerTable::kCount];
     std::map<PairKey, ContactPair> pairs;
     std::vector<ContactEvent> pending;  // exits of colliders switched off
+    // Outlines of the tile grids built lately, so that loading a level again
+    // (a respawn) does not trace its ground anew; the newest few are kept.
+    struct TracedGrid {
+        TileCellGrid grid;
+        TileGeometry geometry;
+    };
+    std::vector<TracedGrid> traced;
+    const TileGeometry& outlineOf(const TileCellGrid& grid);
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;

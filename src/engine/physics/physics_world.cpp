@@ -72,6 +72,30 @@ void PhysicsWorld::syncTransforms() {
     for (size_t i = 0; i < impl_->colliders.size(); ++i) PhysicsWorldAccess::sync(*impl_->colliders[i]);
 }
 
+const TileGeometry& PhysicsWorld::Impl::outlineOf(const TileCellGrid& grid) {
+    constexpr std::size_t kKept = 8;
+    for (std::size_t i = 0; i < traced.size(); ++i) {
+        const TileCellGrid& g = traced[i].grid;
+        if (g.width == grid.width && g.height == grid.height && g.kinds == grid.kinds) {
+            std::rotate(traced.begin(), traced.begin() + static_cast<std::ptrdiff_t>(i), traced.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return traced.front().geometry;
+        }
+    }
+    if (traced.size() >= kKept) traced.pop_back();
+    traced.insert(traced.begin(), TracedGrid{grid, buildTileGeometry(grid)});
+    return traced.front().geometry;
+}
+
+void PhysicsWorld::sceneLoaded(Engine&) {
+    // Box2D keeps every shape made since the last step in a list of moved
+    // proxies, and removing a proxy searches that list. A level torn down
+    // before it ever stepped (a scene replaced at once, a warm reload) would
+    // pay its tile layer's thousands of shapes squared. Pairing the new
+    // shapes now is the first thing the next step would do anyway; it
+    // reports no contact.
+    const_cast<b2ContactManager&>(impl_->world.GetContactManager()).FindNewContacts();
+}
+
 void PhysicsWorld::fixedStep(Engine&, float dt) {
     syncTransforms();
     auto& bodies = impl_->bodies;

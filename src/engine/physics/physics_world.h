@@ -77,6 +77,9 @@ public:
     void syncTransforms();
 
     void fixedStep(Engine& engine, float dt) override;
+    // A scene was just built: its new shapes are paired in the broad phase
+    // now rather than at the first step (see physics_world.cpp).
+    void sceneLoaded(Engine& engine) override;
 
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;

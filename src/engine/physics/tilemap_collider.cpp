@@ -62,7 +62,7 @@ std::string TilemapCollider::buildShapes(const Placement& place, ShapeBuilder& o
             else if (allTiles || (props && props->solid)) kind = TileCellGrid::Solid;
             grid.kinds[static_cast<size_t>(r) * static_cast<size_t>(grid.width) + static_cast<size_t>(c)] = kind;
         }
-    const TileGeometry geo = buildTileGeometry(grid);
+    const TileGeometry& geo = PhysicsWorld::of(engine()).impl().outlineOf(grid);
     const float cw = map->cellWidth, ch = map->cellHeight;
     auto at = [&](int i, int j) { return place.apply(offset + Vec2{static_cast<float>(i) * cw, -static_cast<float>(j) * ch}); };
     // A mirrored map turns outlines inside out: walk them the other way.

@@ -59,6 +59,7 @@ std::shared_ptr<const Json> TiledLoader::document(const std::string& file, Repor
     const fs::file_time_type time = fs::last_write_time(path, ec2);
     auto it = documents_.find(file);
     if (!ec1 && !ec2 && it != documents_.end() && it->second.size == size && it->second.time == time) return it->second.doc;
+    grids_.clear();
     std::optional<Json> doc = readTiledFile(engine_.assets, file, report);
     if (!doc) {
         documents_.erase(file);
@@ -206,7 +207,12 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
     const Where where{b.file, id, name};
     TileGrid grid;
     std::string why;
-    if (!readTileGrid(layer, grid, why)) return b.add(FindingKind::BadFile, id, name, why);
+    if (auto known = grids_.find(&layer); known != grids_.end()) {
+        grid = known->second;
+    } else {
+        if (!readTileGrid(layer, grid, why)) return b.add(FindingKind::BadFile, id, name, why);
+        grids_[&layer] = grid;
+    }
     const int left = grid.left, top = grid.top, width = grid.width, height = grid.height;
     std::vector<std::uint32_t>& cells = grid.cells;
     for (std::uint32_t g : cells)

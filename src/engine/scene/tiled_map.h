@@ -30,6 +30,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/prefab.h"
 #include "engine/scene/report.h"
+#include "engine/scene/tile_data.h"
 #include "engine/tiles/tilemap.h"
 
 namespace canopy::scene {
@@ -69,6 +70,9 @@ private:
     PrefabLibrary& prefabs_;
     std::map<std::string, std::shared_ptr<const Tileset>> embedded_;  // "file#firstgid", or a .tsx file's path
     std::map<std::string, Cached> documents_;
+    // Tile layers of those documents decoded before, by their node; emptied
+    // whenever a document is read anew, so no stale node can match.
+    std::map<const Json*, TileGrid> grids_;
 };
 
 }  // namespace canopy::scene
