@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/scene.h"
+
 namespace canopy {
 
 TypeRegistry& TypeRegistry::instance() {
@@ -65,6 +67,46 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
     std::vector<const FieldInfo*> out;
     if (const TypeInfo* b = base()) out = b->allFields();
     for (auto& f : fields) out.push_back(&f);
+    return out;
+}
+
+namespace {
+// A live scene's lookup sees active objects only; a scene that is only built
+// (the checker's) has no active objects, so there the flags as set count.
+GameObject* findNamed(const Scene& scene, const std::string& name) {
+    if (scene.simulated()) return scene.find(name);
+    for (auto& o : scene.objects()) {
+        if (!o->alive() || o->name != name) continue;
+        bool active = true;
+        for (const GameObject* up = o.get(); up && active; up = up->parent()) active = up->activeSelf();
+        if (active) return o.get();
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::vector<Unmet> unmetRequirements(const Component& c, const Scene* scene) {
+    std::vector<Unmet> out;
+    for (const TypeInfo* t = TypeRegistry::instance().of(c); t; t = t->base()) {
+        for (const RequirementInfo& r : t->requirements) {
+            if (!r.field.empty()) {
+                const std::size_t set = r.countSet(c);
+                if (set >= r.atLeast) continue;
+                out.push_back({r.field, r.atLeast == 1 ? "is not set"
+                                                       : "needs at least " + std::to_string(r.atLeast) +
+                                                             " set entries, has " + std::to_string(set)});
+                continue;
+            }
+            if (!scene) continue;
+            bool found = false;
+            if (GameObject* o = findNamed(*scene, r.objectName))
+                for (auto& other : o->components())
+                    for (const TypeInfo* ot = TypeRegistry::instance().of(*other); ot && !found; ot = ot->base())
+                        found = ot->name == r.componentClass;
+            if (!found)
+                out.push_back({"", "no object named \"" + r.objectName + "\" with a " + r.componentClass + " in the scene"});
+        }
+    }
     return out;
 }
 

@@ -68,6 +68,29 @@ struct RoutineInfo {
     std::function<Routine(Component&)> make;
 };
 
+// What a component needs the designer to give it before it can work: a
+// reference field that must be set (an array: its first `atLeast` entries),
+// or an object of the scene, found by name, that carries a component class.
+// The scene checker reports each unmet one with its file, object and field;
+// a component can test its own at run time with unmetRequirements().
+struct RequirementInfo {
+    std::string field;                 // the field concerned; empty for a scene object
+    std::size_t atLeast = 1;
+    std::function<std::size_t(const Component&)> countSet;  // leading entries that are set
+    std::string objectName;            // a scene object needed...
+    std::string componentClass;        // ...carrying this class
+};
+
+struct Unmet {
+    std::string field;    // empty when a scene object is missing
+    std::string problem;  // "is not set", "needs at least 2 set entries, has 1", "no object named ..."
+};
+
+class Scene;
+// The requirements of `c` (and of its reflected bases) that do not hold.
+// Scene objects are looked for in `scene`; without one only fields are tested.
+std::vector<Unmet> unmetRequirements(const Component& c, const Scene* scene);
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -77,6 +100,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
+    std::vector<RequirementInfo> requirements;
 
     // The reflected base class's table, if any (looked up late, so registration
     // order across files does not matter).
@@ -161,7 +185,38 @@ public:
         return *this;
     }
 
+    // A reference (object, component or asset) that must be set; for an
+    // array, its first `atLeast` entries must be.
+    template <class F>
+    TypeBuilder& require(std::string fieldName, F T::*member, std::size_t atLeast = 1) {
+        RequirementInfo r;
+        r.field = std::move(fieldName);
+        r.atLeast = atLeast;
+        r.countSet = [member](const Component& c) { return setEntries(static_cast<const T&>(c).*member); };
+        info_.requirements.push_back(std::move(r));
+        return *this;
+    }
+    // An object named `objectName` carrying `componentClass` must be in the scene.
+    TypeBuilder& requireObject(std::string objectName, std::string componentClass) {
+        RequirementInfo r;
+        r.objectName = std::move(objectName);
+        r.componentClass = std::move(componentClass);
+        info_.requirements.push_back(std::move(r));
+        return *this;
+    }
+
 private:
+    template <class V>
+    static std::size_t setEntries(const std::vector<V>& v) {
+        std::size_t n = 0;
+        while (n < v.size() && setEntries(v[n]) == 1) ++n;
+        return n;
+    }
+    template <class R>
+    static std::size_t setEntries(const R& ref) {
+        return static_cast<bool>(ref) ? 1 : 0;
+    }
+
     TypeInfo& info_;
 };
 

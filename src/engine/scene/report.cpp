@@ -13,6 +13,7 @@ const char* kindName(FindingKind kind) {
         case FindingKind::WrongType: return "wrong type";
         case FindingKind::MissingAsset: return "missing asset";
         case FindingKind::DanglingReference: return "dangling reference";
+        case FindingKind::MissingReference: return "missing reference";
     }
     return "problem";
 }

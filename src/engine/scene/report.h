@@ -16,6 +16,7 @@ enum class FindingKind {
     WrongType,
     MissingAsset,
     DanglingReference,
+    MissingReference,    // a component's required designer value is not given
 };
 
 const char* kindName(FindingKind kind);

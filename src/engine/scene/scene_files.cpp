@@ -13,6 +13,27 @@
 namespace canopy::scene {
 namespace fs = std::filesystem;
 
+namespace {
+// Reports the unmet requirements of every component of `root` and of the
+// objects below it; `scene` is where named objects are looked for (none for
+// a prefab, whose scene is not known).
+void checkRequirements(const GameObject& root, const Scene* scene, const std::string& file, const std::string& id,
+                       Report& report) {
+    auto visit = [&](auto& self, const GameObject& o, const std::string& path) -> void {
+        for (auto& c : o.components()) {
+            const TypeInfo* type = TypeRegistry::instance().of(*c);
+            if (!type) continue;
+            for (const Unmet& u : unmetRequirements(*c, scene))
+                report.add(FindingKind::MissingReference, file, id, path,
+                           type->name + (u.field.empty() ? ": " : "." + u.field + " ") + u.problem);
+        }
+        for (const Transform* child : o.transform.children())
+            self(self, child->gameObject(), path + "/" + child->gameObject().name);
+    };
+    visit(visit, root, root.name);
+}
+}  // namespace
+
 SceneFiles& SceneFiles::of(Engine& engine) {
     if (auto* s = engine.subsystem<SceneFiles>()) return *s;
     return engine.addSubsystem<SceneFiles>(engine);
@@ -46,7 +67,8 @@ bool SceneFiles::install() {
     return true;
 }
 
-void SceneFiles::buildScene(const std::string& name, Scene& target, Report& report) {
+void SceneFiles::buildScene(const std::string& name, Scene& target, Report& report,
+                            std::map<int, Handle<GameObject>>* placed) {
     const SceneEntry* entry = list_.find(name);
     if (!entry) {
         report.add(FindingKind::BadFile, SceneList::kFile, "", "", "no scene \"" + name + "\" in the scene list");
@@ -58,7 +80,7 @@ void SceneFiles::buildScene(const std::string& name, Scene& target, Report& repo
                    entry->planned ? "the scene \"" + name + "\" is not made yet" : "the map of scene \"" + name + "\" does not exist");
         return;
     }
-    tiled_.load(entry->file, target, report);
+    tiled_.load(entry->file, target, report, placed);
 }
 
 int SceneFiles::writeTiledProject(const std::string& file, std::ostream& out) {
@@ -91,14 +113,18 @@ int SceneFiles::check(std::ostream& out) {
         }
         if (exists && e.planned) report.warn(e.file + ": scene \"" + e.name + "\" exists; drop its \"planned\" mark");
         Scene scratch(&engine_, false);
-        buildScene(e.name, scratch, report);
+        std::map<int, Handle<GameObject>> placed;
+        buildScene(e.name, scratch, report, &placed);
+        for (auto& [id, obj] : placed)
+            if (GameObject* o = obj.get()) checkRequirements(*o, &scratch, e.file, std::to_string(id), report);
         ++scenes;
     }
     const std::vector<std::string> prefabNames = prefabs_.allNames();
     for (const std::string& p : prefabNames) {
         std::string why;
-        if (!prefabs_.get(p, report, &why) && !why.empty())
-            report.add(FindingKind::BadFile, PrefabLibrary::fileOf(p), "", "", why);
+        GameObject* tpl = prefabs_.get(p, report, &why);
+        if (!tpl && !why.empty()) report.add(FindingKind::BadFile, PrefabLibrary::fileOf(p), "", "", why);
+        if (tpl) checkRequirements(*tpl, nullptr, PrefabLibrary::fileOf(p), "", report);
     }
     for (const std::string& w : report.warnings()) out << "warning: " << w << "\n";
     for (const Finding& f : report.findings()) out << f.text() << "\n";

@@ -28,12 +28,16 @@ public:
     PrefabLibrary& prefabs() { return prefabs_; }
 
     // Builds the named scene (from the list) or any map file into `target`.
-    void buildScene(const std::string& name, Scene& target, Report& report);
+    // `placed`, if given, receives each object placed by the map under its id.
+    void buildScene(const std::string& name, Scene& target, Report& report,
+                    std::map<int, Handle<GameObject>>* placed = nullptr);
     void buildMap(const std::string& file, Scene& target, Report& report) { tiled_.load(file, target, report); }
 
     // The scene checker: builds every listed scene (into a scene that is not
     // simulated, so no game code runs) and every prefab, writes each finding
-    // to `out`, and returns 0 when there are none, else 1.
+    // to `out`, and returns 0 when there are none, else 1. Besides what the
+    // loader finds, it reports every component requirement (see
+    // RequirementInfo) that a placed object or a prefab leaves unmet.
     int check(std::ostream& out);
 
     // Writes the Tiled project `file` describing every prefab, and the object

@@ -70,7 +70,8 @@ std::shared_ptr<const Json> TiledLoader::document(const std::string& file, Repor
     return shared;
 }
 
-void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
+void TiledLoader::load(const std::string& file, Scene& target, Report& report,
+                       std::map<int, Handle<GameObject>>* placed) {
     const std::shared_ptr<const Json> doc = document(file, report);
     if (!doc) return;
     const Json& map = *doc;
@@ -100,6 +101,7 @@ void TiledLoader::load(const std::string& file, Scene& target, Report& report) {
             auto it = b.byId.find(id);
             return it == b.byId.end() ? nullptr : it->second.get();
         });
+        if (placed) *placed = b.byId;
     } catch (const Json::exception& e) {
         // A part of the map of an unexpected shape that a check above let through.
         b.add(FindingKind::BadFile, "", "", std::string("unexpected content (") + e.what() + ")");

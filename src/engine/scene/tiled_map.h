@@ -42,7 +42,9 @@ public:
     // Builds the map `file` (relative to the assets folder) into `target`.
     // Objects are made inside a BuildScope and all fields set before it
     // closes, so they wake together with their references in place.
-    void load(const std::string& file, Scene& target, Report& report);
+    // `placed`, if given, receives each placed object under its Tiled id.
+    void load(const std::string& file, Scene& target, Report& report,
+              std::map<int, Handle<GameObject>>* placed = nullptr);
 
 private:
     struct Build;
