@@ -107,7 +107,7 @@ CANOPY_REFLECT(PorcoEspinho) {
     t.routine("DamageEffect", &PorcoEspinho::DamageEffect).routine("Loot", &PorcoEspinho::Loot);
     t.require("bloodParticle", &PorcoEspinho::bloodParticle)
         .require("loots", &PorcoEspinho::loots, 2)
-        .require("player", &PorcoEspinho::player)
+        .requireInScene("player", &PorcoEspinho::player)
         .require("barrasHp", &PorcoEspinho::barrasHp)
         .require("hpBar", &PorcoEspinho::hpBar)
         .requireObject("Main Camera", "Camera");

@@ -33,13 +33,14 @@ Image snake(double phase, int rear, bool mouthOpen, Color body, Color dark, Colo
   return img;
 }
 
-void makeSnakes(Output& out) {
-  Sheet& s = out.sheet("snake");
+// One walking snake sheet with its animator: walk, strike and hurt.
+void snakeSheet(Output& out, const std::string& name, Color body, Color dark, Color belly) {
+  Sheet& s = out.sheet(name);
   std::vector<Image> walk, attack, hit;
-  for (int i = 0; i < 4; ++i) walk.push_back(finish(snake(i * kPi / 2, 0, false, g2, g1, y2)));
+  for (int i = 0; i < 4; ++i) walk.push_back(finish(snake(i * kPi / 2, 0, false, body, dark, belly)));
   const int rear[4] = {1, 3, 3, 1};
-  for (int i = 0; i < 4; ++i) attack.push_back(finish(snake(i * kPi / 2, rear[i], i == 1 || i == 2, g2, g1, y2)));
-  Image h = finish(snake(0, 2, true, g2, g1, y2));
+  for (int i = 0; i < 4; ++i) attack.push_back(finish(snake(i * kPi / 2, rear[i], i == 1 || i == 2, body, dark, belly)));
+  Image h = finish(snake(0, 2, true, body, dark, belly));
   hit.push_back(washed(h, k4, 0.7));
   hit.push_back(h);
   s.addAnim("walk", walk);
@@ -56,7 +57,13 @@ void makeSnakes(Output& out) {
   a.state("Hit", "Hit");
   a.oneShot({"Walk", "Attack"}, "Hitted", "Hit", "Walk");
   a.oneShot({"Walk"}, "Attack", "Attack", "Walk");
-  out.animators["snake"] = a;
+  out.animators[name] = a;
+}
+
+void makeSnakes(Output& out) {
+  snakeSheet(out, "snake", g2, g1, y2);
+  // The chasing snake of the later levels: rust brown with a pale belly.
+  snakeSheet(out, "snake_lvl2", o1, b1, b4);
 
   // The stationary snake: a banded coral snake rising from its coil.
   Sheet& c = out.sheet("snake_stationary");

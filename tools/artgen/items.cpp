@@ -169,6 +169,31 @@ void makeEffects(Output& out) {
   s.addAnim("debris", debris);
   s.addAnim("sparkle", sparkle);
   s.addAnim("respawn", respawn);
+  // The stomp zone over an enemy's head: two small chevrons bobbing down,
+  // and the impact burst when the hero lands in it.
+  std::vector<Image> stompIdle;
+  for (int i = 0; i < 2; ++i) {
+    Image c(12, 10);
+    for (int k = 0; k < 2; ++k) {
+      const int top = 1 + k * 4 + i;
+      c.line(2, top, 6, top + 3, y2);
+      c.line(10, top, 6, top + 3, y2);
+    }
+    Image f = finish(c);
+    f.fade(0.75);
+    stompIdle.push_back(f);
+  }
+  s.addAnim("stomp_idle", stompIdle);
+  {
+    Animator a;
+    a.trigger("Attacked");
+    a.clip("Idle", s.refs("stomp_idle", 2), 3, true);
+    a.clip("Stomp", s.refs("impact", 4), 16, false);
+    a.state("Idle", "Idle");
+    a.state("Stomp", "Stomp");
+    a.oneShot({"Idle"}, "Attacked", "Stomp", "Idle");
+    out.animators["stomp"] = a;
+  }
   singleClip(out, "blood", s, "blood", 6, 12, false);
   singleClip(out, "impact", s, "impact", 4, 16, false);
   singleClip(out, "debris", s, "debris", 5, 10, false);

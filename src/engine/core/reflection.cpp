@@ -90,6 +90,7 @@ std::vector<Unmet> unmetRequirements(const Component& c, const Scene* scene) {
     for (const TypeInfo* t = TypeRegistry::instance().of(c); t; t = t->base()) {
         for (const RequirementInfo& r : t->requirements) {
             if (!r.field.empty()) {
+                if (r.inSceneOnly && !scene) continue;
                 const std::size_t set = r.countSet(c);
                 if (set >= r.atLeast) continue;
                 out.push_back({r.field, r.atLeast == 1 ? "is not set"

@@ -77,6 +77,7 @@ struct RequirementInfo {
     std::string field;                 // the field concerned; empty for a scene object
     std::size_t atLeast = 1;
     std::function<std::size_t(const Component&)> countSet;  // leading entries that are set
+    bool inSceneOnly = false;          // linked in the level, so not tested on a prefab
     std::string objectName;            // a scene object needed...
     std::string componentClass;        // ...carrying this class
 };
@@ -194,6 +195,14 @@ public:
         r.atLeast = atLeast;
         r.countSet = [member](const Component& c) { return setEntries(static_cast<const T&>(c).*member); };
         info_.requirements.push_back(std::move(r));
+        return *this;
+    }
+    // A reference that the level links (to an object of the scene), so only
+    // a placed object is tested, not its prefab.
+    template <class F>
+    TypeBuilder& requireInScene(std::string fieldName, F T::*member) {
+        require(std::move(fieldName), member);
+        info_.requirements.back().inSceneOnly = true;
         return *this;
     }
     // An object named `objectName` carrying `componentClass` must be in the scene.
