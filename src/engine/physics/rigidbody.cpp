@@ -129,7 +129,13 @@ void Rigidbody::applySettings(bool force) {
     if (force || applied_.constraints != constraints) {
         const Constraints before = applied_.constraints;
         applied_.constraints = constraints;
-        body_->SetFixedRotation(has(constraints, Constraints::FreezeRotation));
+        const bool fixedRotation = has(constraints, Constraints::FreezeRotation);
+        if (body_->IsFixedRotation() != fixedRotation) {
+            // Box2D recomputes the mass from the shapes when this changes,
+            // which would drop the designer's mass.
+            body_->SetFixedRotation(fixedRotation);
+            applyMass();
+        }
         const Vec2 p = fromB2(body_->GetPosition());
         if (force || !has(before, Constraints::FreezePositionX)) frozenAt_.x = p.x;
         if (force || !has(before, Constraints::FreezePositionY)) frozenAt_.y = p.y;

@@ -61,15 +61,18 @@ TEST(Bodies, SlidingOverAHundredTilesKeepsItsSpeed) {
 TEST(Bodies, ForceForOneStepChangesVelocityByForceOverMassTimesStep) {
     struct Case {
         float mass, force;
+        bool unfreezeRotation;  // freeing the rotation keeps the mass too
     };
-    for (Case c : {Case{1, 100}, Case{2, 100}, Case{0.5f, 30}}) {
+    for (Case c : {Case{1, 100, false}, Case{2, 100, false}, Case{0.5f, 30, false}, Case{1, 100, true}}) {
         World w;
         GameObject& o = w.create("Pushed");
         auto& rb = o.addComponent<Rigidbody>();
-        o.addComponent<BoxCollider>();
+        o.addComponent<BoxCollider>().size = {1.5f, 0.3f};
         rb.mass = c.mass;
         rb.gravityScale = 0;
+        if (c.unfreezeRotation) rb.constraints = Constraints::FreezeRotation;
         w.step();
+        if (c.unfreezeRotation) rb.setConstraints(Constraints::FreezePositionX);
         rb.addForce({0, c.force});
         w.step();
         EXPECT_EQ(rb.velocity().y, c.force / c.mass * kDt) << "mass " << c.mass;
