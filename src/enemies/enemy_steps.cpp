@@ -86,7 +86,7 @@ GameObject* spawnCopy(Scene& scene, const Handle<GameObject>& original, Vec3 at)
 
 void dieDropping(Behaviour& self, const std::shared_ptr<const AudioClip>& fxHurt2,
                  const Handle<GameObject>& bloodParticle, const Handle<GameObject>& itemDrop) {
-    SoundManager::play(fxHurt2);
+    SoundManager::play(self.engine(), fxHurt2);
     const Vec3 at = self.transform().position();
     spawnCopy(self.scene(), bloodParticle, at);
     spawnCopy(self.scene(), itemDrop, at);

@@ -44,7 +44,7 @@ void PorcoEspinho::update() {
 
 void PorcoEspinho::onTriggerEnter(const Contact& other) {
     if (!ready_ || other.tag != "Attack") return;
-    SoundManager::play(fxHurt1);
+    SoundManager::play(engine(), fxHurt1);
     DamageEnemy();
 }
 
@@ -56,7 +56,7 @@ void PorcoEspinho::DamageEnemy() {
     percVida = enemy::showHealth(hpBar, atualHealth, health);
     if (atualHealth > 0) return;
 
-    SoundManager::play(fxHurt2);
+    SoundManager::play(engine(), fxHurt2);
     startRoutine("Loot");
     enemy::spawnCopy(scene(), bloodParticle, transform().position());
     if (PolygonCollider* p = pc2D.get()) p->setEnabled(false);

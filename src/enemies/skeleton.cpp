@@ -37,7 +37,7 @@ void Skeleton::hit() {
     health -= 1;
     startRoutine(DamageEffect(), "DamageEffect");
     if (health > 0) return;
-    SoundManager::play(fxHurt2);
+    SoundManager::play(engine(), fxHurt2);
     scene().destroy(gameObject());
 }
 

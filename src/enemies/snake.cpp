@@ -44,7 +44,7 @@ void Snake::onTriggerEnter(const Contact& other) {
     if (!ready_ || other.tag != "Attack") return;
     // Sound, animation and the short stop come with every contact, also
     // while invulnerable or dying; only the damage is guarded.
-    SoundManager::play(fxHurt1);
+    SoundManager::play(engine(), fxHurt1);
     if (Animator* a = anim.get()) a->setTrigger("Hitted");
     startRoutine(AtkDelay(), "AtkDelay");
     DamageEnemy();
@@ -65,7 +65,7 @@ void Snake::DamageEnemy() {
     if (atualHealth > 0) return;
 
     // Death: the flash, bar, push and shake of this hit still play out.
-    SoundManager::play(fxHurt2);
+    SoundManager::play(engine(), fxHurt2);
     startRoutine("Loot");
     enemy::spawnCopy(scene(), bloodParticle, transform().position());
     if (BoxCollider* box = bc2D.get()) box->setEnabled(false);

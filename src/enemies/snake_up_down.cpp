@@ -20,7 +20,7 @@ void SnakeUpDown::awake() {
 
 void SnakeUpDown::onTriggerEnter(const Contact& other) {
     if (!ready_ || other.tag != "Attack") return;
-    SoundManager::play(fxHurt1);
+    SoundManager::play(engine(), fxHurt1);
     DamageEnemy();
 }
 
@@ -32,7 +32,7 @@ void SnakeUpDown::DamageEnemy() {
     percVida = enemy::showHealth(hpBar, atualHealth, health);
     if (atualHealth > 0) return;
 
-    SoundManager::play(fxHurt2);
+    SoundManager::play(engine(), fxHurt2);
     startRoutine("Loot");
     enemy::spawnCopy(scene(), bloodParticle, transform().position());
     if (BoxCollider* box = bc2D.get()) box->setEnabled(false);

@@ -56,7 +56,7 @@ public:
     // A solid block on the "Ground" layer from `bottom` to `top`.
     GameObject& addBlock(float left, float right, float bottom, float top, const std::string& name = "Wall") {
         auto& g = scene().createObject(name);
-        g.layer = PhysicsLayers::Ground;
+        g.layer = PhysicsWorld::of(engine).layers().index("Ground");
         g.transform.setPosition({(left + right) / 2, (bottom + top) / 2, 0});
         g.addComponent<BoxCollider>().size = {right - left, top - bottom};
         return g;
