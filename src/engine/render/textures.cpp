@@ -222,22 +222,8 @@ TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHei
 
 void Textures::endFrame() {
     ++frame_;
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropUnused(scaled_, frame_, kTextKeepFrames);
+    dropUnused(texts_, frame_, kTextKeepFrames);
 }
 
 }  // namespace canopy

@@ -26,6 +26,20 @@ struct TextureRef {
     explicit operator bool() const { return texture != nullptr; }
 };
 
+// Gives back the textures of a cache's entries (each with `ref` and
+// `lastUsed`) not used for more than `keep` frames.
+template <class Cache>
+void dropUnused(Cache& cache, std::uint64_t frame, std::uint64_t keep) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > keep) {
+            if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 // True when every pixel of an ARGB8888 surface has full alpha.
 bool surfaceIsOpaque(const SDL_Surface* surface);
 

@@ -114,14 +114,7 @@ bool TileChunks::bake(const Tilemap& map, int cx, int cy, Entry& e) {
 
 void TileChunks::endFrame() {
     ++frame_;
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropUnused(chunks_, frame_, kKeepFrames);
 }
 
 }  // namespace canopy
