@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/runner/runner.h"
-#include "game/setup.h"
+#include "app/setup.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

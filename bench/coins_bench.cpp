@@ -16,7 +16,7 @@
 #include "engine/runner/runner.h"
 #include "engine/scene/report.h"
 #include "engine/scene/scene_files.h"
-#include "game/setup.h"
+#include "app/setup.h"
 
 namespace canopy {
 namespace {

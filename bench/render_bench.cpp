@@ -17,7 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runner/options.h"
 #include "engine/runner/runner.h"
-#include "game/setup.h"
+#include "app/setup.h"
 #include "engine/render/sprite.h"
 
 namespace canopy {

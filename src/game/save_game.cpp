@@ -9,11 +9,11 @@
 namespace canopy::game {
 
 void SaveGame::update() {
-    if (engine().input.keyDown(canopy::Key::W)) {
+    if (engine().input.keyDown(canopy::KeyCode::W)) {
         logInfo("saveGamee" + Platform::of(engine()).dataFolder().string());
         Save();
     }
-    if (engine().input.keyDown(canopy::Key::E)) {
+    if (engine().input.keyDown(canopy::KeyCode::E)) {
         logInfo("LoadGamess" + Platform::of(engine()).dataFolder().string());
         Load();
     }

@@ -9,7 +9,7 @@
 
 namespace canopy::game {
 
-using Keys = canopy::Key;
+using Keys = canopy::KeyCode;
 
 float Player::gameTime() const { return time().now(); }
 

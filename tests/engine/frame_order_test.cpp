@@ -30,7 +30,7 @@ struct Recorder : Behaviour {
     void start() override { log("start"); }
     void update() override {
         log("update");
-        if (engine().input.keyDown(Key::Space)) log("spaceDown");
+        if (engine().input.keyDown(KeyCode::Space)) log("spaceDown");
     }
     void fixedUpdate() override { log("fixed"); }
     void onDestroy() override { log("destroy"); }
@@ -60,12 +60,12 @@ TEST(FrameOrder, KeyPressedBeforeFrameIsSeenByThatFramesUpdateOnly) {
     World w;
     w.add<Recorder>("a").journal = &j;
     w.step();
-    w.press(Key::Space);
+    w.press(KeyCode::Space);
     w.step();
     EXPECT_EQ(j.count("r.spaceDown"), 1);
     w.step(2);
     EXPECT_EQ(j.count("r.spaceDown"), 1) << "the press is an edge of one frame";
-    EXPECT_TRUE(w.input().key(Key::Space));
+    EXPECT_TRUE(w.input().key(KeyCode::Space));
 }
 
 TEST(FrameOrder, AwakeAtCreationStartBeforeFirstStepsThenPhysicsBeforeUpdate) {

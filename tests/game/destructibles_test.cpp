@@ -231,9 +231,9 @@ struct DoorScene {
         w.step(2);
     }
     void walkInto() {
-        w.press(canopy::Key::Right);
+        w.press(canopy::KeyCode::Right);
         w.stepSeconds(1.2f);
-        w.release(canopy::Key::Right);
+        w.release(canopy::KeyCode::Right);
         w.step();
     }
     int plays(const std::string& clip) {
@@ -257,7 +257,7 @@ TEST(Door, WithTheAxeTheTreeFallsTakesTheAxeAndOpensTheWay) {
     DoorScene s;
     s.ring->AddKey(s.axe);
     s.axeIcon->setEnabled(true);
-    s.w.press(canopy::Key::Right);
+    s.w.press(canopy::KeyCode::Right);
     const float start = s.w.now();
     float touched = -1;
     for (int i = 0; i < 240 && touched < 0; ++i) {
@@ -275,7 +275,7 @@ TEST(Door, WithTheAxeTheTreeFallsTakesTheAxeAndOpensTheWay) {
     EXPECT_EQ(s.plays("sounds/tree_falling.wav"), 1);
     EXPECT_TRUE(s.door->anim->isInState("FallTree"));
     s.w.stepSeconds(1.5f);
-    s.w.release(canopy::Key::Right);
+    s.w.release(canopy::KeyCode::Right);
     s.w.step();
     EXPECT_GT(s.w.hero().transform.position().x, 4) << "the fallen tree no longer blocks the path";
 }

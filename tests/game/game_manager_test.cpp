@@ -12,7 +12,6 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
-using KeyCode = canopy::Key;
 namespace fs = std::filesystem;
 
 namespace {

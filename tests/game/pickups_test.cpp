@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "hero_world.h"
-#include "world/pickups.h"
+#include "world/apple.h"
+#include "world/coin.h"
+#include "world/collectable.h"
+#include "world/key_drop.h"
+#include "world/potion_hp.h"
 
 using namespace canopy;
 using namespace canopy::game;

@@ -6,7 +6,6 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
-using KeyCode = canopy::Key;
 
 TEST(PlayerAttacks, ArrowManaArithmeticFromFiveMana) {
     HeroWorld w;

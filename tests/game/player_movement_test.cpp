@@ -6,7 +6,6 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
-using KeyCode = canopy::Key;
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;

@@ -13,7 +13,7 @@
 #include "engine/render/sprite.h"
 #include "engine/runner/options.h"
 #include "engine/ui/widgets.h"
-#include "game/setup.h"
+#include "app/setup.h"
 #include "player/hud.h"
 #include "player/player.h"
 #include "player/projectiles.h"
@@ -39,7 +39,7 @@ struct Sandbox {
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     }
-    void key(Key k, bool down) {
+    void key(KeyCode k, bool down) {
         InputEvent e;
         e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         e.key = k;
@@ -82,11 +82,11 @@ TEST(SandboxFeel, TheViewStartsOnTheHeroAndDoesNotGlide) {
 TEST(SandboxFeel, ADeathInThePitHappensOnScreenAndThePoseStays) {
     Sandbox s;
     s.step();
-    s.key(Key::Right, true);
+    s.key(KeyCode::Right, true);
     auto* hero = s.hero().getComponent<game::Player>();
     int frames = 0;
     while (hero->isAlive && frames < 600) {
-        if (frames == 178) s.key(Key::Right, false);
+        if (frames == 178) s.key(KeyCode::Right, false);
         s.step();
         ++frames;
     }
@@ -104,8 +104,8 @@ TEST(SandboxFeel, TheArrowLeavesOnTheFrameWhereTheBowLetsGo) {
     Sandbox s;
     s.step(30);  // standing still
     auto* anim = s.hero().getComponent<Animator>();
-    s.key(Key::Up, true);
-    s.key(Key::Up, false);
+    s.key(KeyCode::Up, true);
+    s.key(KeyCode::Up, false);
     int lastDrawFrame = -1;
     for (int frames = 0; frames < 60 && s.engine.scene.findObjectsOfType<game::Flecha>().empty(); ++frames) {
         ASSERT_EQ(anim->currentState(), frames == 0 ? "Idle" : "Arrow") << "drawing the bow, frame " << frames;

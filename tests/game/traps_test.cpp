@@ -191,7 +191,7 @@ TEST(ChaoColisao2, StandingOnAFloorShowsTheDownButtonAndTheDownArrowOpensEveryFl
     FloorScene s;
     EXPECT_NEAR(s.w.hero().transform.position().y, 4.0f, 0.1f) << "standing on the floor";
     EXPECT_TRUE(s.buttonImage->enabled()) << "the down button shows while the hero stands on a floor";
-    s.w.tap(canopy::Key::Down);
+    s.w.tap(canopy::KeyCode::Down);
     s.w.step();
     EXPECT_TRUE(s.open(0));
     EXPECT_TRUE(s.open(1)) << "the down arrow opens every floor, wherever the hero stands";
@@ -205,11 +205,11 @@ TEST(ChaoColisao2, StandingOnAFloorShowsTheDownButtonAndTheDownArrowOpensEveryFl
 
 TEST(ChaoColisao2, TwoPressesOverlapAndTheButtonOpensOnlyItsOwnFloor) {
     FloorScene s;
-    s.w.tap(canopy::Key::Down);
+    s.w.tap(canopy::KeyCode::Down);
     s.w.step();
     const float first = s.w.now();
     s.w.stepSeconds(0.1f);
-    s.w.tap(canopy::Key::Down);
+    s.w.tap(canopy::KeyCode::Down);
     s.w.step();
     float closed = -1;
     while (closed < 0 && s.w.now() < first + 1) {

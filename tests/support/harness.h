@@ -32,10 +32,10 @@ public:
     void stepSeconds(float s, float dt = 1.0f / 60.0f) { step(static_cast<int>(s / dt + 0.5f), dt); }
 
     // Input for the next frame.
-    void press(Key k) { send(InputEvent::Type::KeyDown, k); }
-    void release(Key k) { send(InputEvent::Type::KeyUp, k); }
+    void press(KeyCode k) { send(InputEvent::Type::KeyDown, k); }
+    void release(KeyCode k) { send(InputEvent::Type::KeyUp, k); }
     // Down and up before the same frame: pressed and released in it.
-    void tap(Key k) {
+    void tap(KeyCode k) {
         press(k);
         release(k);
     }
@@ -43,7 +43,7 @@ public:
     void releaseButton(int b) { sendButton(InputEvent::Type::ButtonUp, b); }
 
 private:
-    void send(InputEvent::Type t, Key k) {
+    void send(InputEvent::Type t, KeyCode k) {
         InputEvent e;
         e.type = t;
         e.key = k;

@@ -40,7 +40,7 @@ struct PauseWorld : canopy::test::World {
 TEST(PauseMenu, CapsLockPausesTheClockAndTheSoundsThenResumesThem) {
     PauseWorld w;
     w.step();
-    w.tap(Key::CapsLock);
+    w.tap(KeyCode::CapsLock);
     w.step();
     EXPECT_TRUE(w.paused());
     EXPECT_TRUE(w.panel.activeSelf());
@@ -51,7 +51,7 @@ TEST(PauseMenu, CapsLockPausesTheClockAndTheSoundsThenResumesThem) {
     w.step(30);
     EXPECT_EQ(w.engine.time.time, before) << "game time stands still";
 
-    w.tap(Key::CapsLock);
+    w.tap(KeyCode::CapsLock);
     w.step();
     EXPECT_FALSE(w.paused());
     EXPECT_FALSE(w.panel.activeSelf());

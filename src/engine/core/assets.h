@@ -38,7 +38,7 @@ public:
     // Loads the asset on first use and keeps it for the run; throws AssetError.
     template <class A>
     std::shared_ptr<const A> get(const std::string& path) {
-        const Key key{std::type_index(typeid(A)), path};
+        const CacheKey key{std::type_index(typeid(A)), path};
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const A>(it->second);
         std::shared_ptr<A> loaded = AssetLoader<A>::load(resolve(path), *this);
         loaded->path = path;
@@ -49,15 +49,15 @@ public:
     template <class A>
     std::shared_ptr<const A> put(const std::string& path, std::shared_ptr<A> asset) {
         asset->path = path;
-        cache_[Key{std::type_index(typeid(A)), path}] = asset;
+        cache_[CacheKey{std::type_index(typeid(A)), path}] = asset;
         return asset;
     }
     void clear() { cache_.clear(); }
 
 private:
-    using Key = std::pair<std::type_index, std::string>;
+    using CacheKey = std::pair<std::type_index, std::string>;
     std::filesystem::path root_;
-    std::map<Key, std::shared_ptr<const Asset>> cache_;
+    std::map<CacheKey, std::shared_ptr<const Asset>> cache_;
 };
 
 }  // namespace canopy

@@ -14,36 +14,36 @@ constexpr std::string_view kKeyNames[] = {
     "LeftControl", "RightControl", "LeftShift", "RightShift", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
 };
-static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 }  // namespace
 
-std::string_view keyName(Key key) {
+std::string_view keyName(KeyCode key) {
     const auto i = static_cast<size_t>(key);
     return i < std::size(kKeyNames) ? kKeyNames[i] : "None";
 }
 
-std::optional<Key> keyFromName(std::string_view name) {
+std::optional<KeyCode> keyFromName(std::string_view name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i)
-        if (kKeyNames[i] == name) return static_cast<Key>(i);
+        if (kKeyNames[i] == name) return static_cast<KeyCode>(i);
     return std::nullopt;
 }
 
 InputBindings InputBindings::defaults() {
     InputBindings b;
-    b.axes["Horizontal"] = {{Key::Left, Key::A}, {Key::Right, Key::D}, true};
-    b.buttons["Jump"] = {{Key::Space}, {0}};
-    b.buttons["Fire1"] = {{Key::LeftControl}, {2}};
+    b.axes["Horizontal"] = {{KeyCode::Left, KeyCode::A}, {KeyCode::Right, KeyCode::D}, true};
+    b.buttons["Jump"] = {{KeyCode::Space}, {0}};
+    b.buttons["Fire1"] = {{KeyCode::LeftControl}, {2}};
     // Dropping through thin floors: the down arrow or the d-pad's down.
-    b.buttons["Drop"] = {{Key::Down}, {kDpadDown}};
+    b.buttons["Drop"] = {{KeyCode::Down}, {kDpadDown}};
     // Caps Lock is the game's pause key; Escape and the joystick's start
     // button (7) are what players reach for too.
-    b.buttons["Pause"] = {{Key::CapsLock, Key::Escape}, {7}};
+    b.buttons["Pause"] = {{KeyCode::CapsLock, KeyCode::Escape}, {7}};
     return b;
 }
 
 InputRemap InputRemap::defaults() {
     InputRemap r;
-    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Space, Key::LeftControl, Key::CapsLock, Key::W, Key::E})
+    for (KeyCode k : {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Space, KeyCode::LeftControl, KeyCode::CapsLock, KeyCode::W, KeyCode::E})
         r.keys[k] = k;
     for (int b : {0, 1, 2, 4, 5}) r.buttons[b] = b;
     return r;
@@ -66,7 +66,7 @@ void Input::queueDevice(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::KeyDown:
         case InputEvent::Type::KeyUp:
-            for (Key k : remapped(remap_.keys, e.key)) {
+            for (KeyCode k : remapped(remap_.keys, e.key)) {
                 InputEvent m = e;
                 m.key = k;
                 queue(m);
@@ -96,12 +96,12 @@ void Input::beginFrame() {
     for (const InputEvent& e : queued_) {
         switch (e.type) {
             case InputEvent::Type::KeyDown:
-                if (e.key == Key::None) break;
+                if (e.key == KeyCode::None) break;
                 if (!held_[idx(e.key)]) down_[idx(e.key)] = true;
                 held_[idx(e.key)] = true;
                 break;
             case InputEvent::Type::KeyUp:
-                if (e.key == Key::None || !held_[idx(e.key)]) break;
+                if (e.key == KeyCode::None || !held_[idx(e.key)]) break;
                 up_[idx(e.key)] = true;
                 held_[idx(e.key)] = false;
                 break;
@@ -142,7 +142,7 @@ void Input::releaseAll() {
         if (held_[i]) {
             InputEvent e;
             e.type = InputEvent::Type::KeyUp;
-            e.key = static_cast<Key>(i);
+            e.key = static_cast<KeyCode>(i);
             queue(e);
         }
     for (int b = 0; b < kJoystickButtons; ++b)
@@ -159,8 +159,8 @@ float Input::axis(std::string_view name) const {
     if (it == bindings_.axes.end()) return 0;
     const auto& a = it->second;
     float v = 0;
-    if (std::any_of(a.negative.begin(), a.negative.end(), [&](Key k) { return key(k); })) v -= 1;
-    if (std::any_of(a.positive.begin(), a.positive.end(), [&](Key k) { return key(k); })) v += 1;
+    if (std::any_of(a.negative.begin(), a.negative.end(), [&](KeyCode k) { return key(k); })) v -= 1;
+    if (std::any_of(a.positive.begin(), a.positive.end(), [&](KeyCode k) { return key(k); })) v += 1;
     if (v == 0 && a.stickX) v = stick_.x;
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -169,7 +169,7 @@ template <class Pred>
 bool Input::anyBound(std::string_view name, Pred pred) const {
     auto it = bindings_.buttons.find(name);
     if (it == bindings_.buttons.end()) return false;
-    for (Key k : it->second.keys)
+    for (KeyCode k : it->second.keys)
         if (pred(true, static_cast<int>(k))) return true;
     for (int b : it->second.joystickButtons)
         if (pred(false, b)) return true;
@@ -177,13 +177,13 @@ bool Input::anyBound(std::string_view name, Pred pred) const {
 }
 
 bool Input::virtualButton(std::string_view name) const {
-    return anyBound(name, [&](bool isKey, int v) { return isKey ? key(static_cast<Key>(v)) : button(v); });
+    return anyBound(name, [&](bool isKey, int v) { return isKey ? key(static_cast<KeyCode>(v)) : button(v); });
 }
 bool Input::virtualButtonDown(std::string_view name) const {
-    return anyBound(name, [&](bool isKey, int v) { return isKey ? keyDown(static_cast<Key>(v)) : buttonDown(v); });
+    return anyBound(name, [&](bool isKey, int v) { return isKey ? keyDown(static_cast<KeyCode>(v)) : buttonDown(v); });
 }
 bool Input::virtualButtonUp(std::string_view name) const {
-    return anyBound(name, [&](bool isKey, int v) { return isKey ? keyUp(static_cast<Key>(v)) : buttonUp(v); });
+    return anyBound(name, [&](bool isKey, int v) { return isKey ? keyUp(static_cast<KeyCode>(v)) : buttonUp(v); });
 }
 
 }  // namespace canopy

@@ -16,7 +16,7 @@
 
 namespace canopy {
 
-enum class Key : std::uint8_t {
+enum class KeyCode : std::uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
@@ -28,8 +28,8 @@ enum class Key : std::uint8_t {
 };
 
 // Names as scripts and the settings file write them: "Space", "LeftControl", "A".
-std::string_view keyName(Key key);
-std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(KeyCode key);
+std::optional<KeyCode> keyFromName(std::string_view name);
 
 constexpr int kJoystickButtons = 16;
 // Joystick 1's d-pad, reported as buttons after the face, shoulder, back
@@ -46,7 +46,7 @@ struct Touch {
 struct InputEvent {
     enum class Type { KeyDown, KeyUp, ButtonDown, ButtonUp, StickX, StickY, TouchDown, TouchMove, TouchUp };
     Type type = Type::KeyDown;
-    Key key = Key::None;
+    KeyCode key = KeyCode::None;
     int button = 0;      // joystick 1 button, 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder, 8-11 d-pad
     float value = 0;     // stick position in [-1, 1]
     int touchId = 0;
@@ -56,11 +56,11 @@ struct InputEvent {
 // How the virtual axis and buttons are made from keys and joystick buttons.
 struct InputBindings {
     struct Axis {
-        std::vector<Key> negative, positive;
+        std::vector<KeyCode> negative, positive;
         bool stickX = false;  // the left stick's horizontal position counts too
     };
     struct Button {
-        std::vector<Key> keys;
+        std::vector<KeyCode> keys;
         std::vector<int> joystickButtons;
     };
     std::map<std::string, Axis, std::less<>> axes;
@@ -74,7 +74,7 @@ struct InputBindings {
 // is itself a remapped game key (then it does nothing). Only device events
 // are remapped: input scripts and tests already speak in the game's keys.
 struct InputRemap {
-    std::map<Key, Key> keys;       // game key -> physical key
+    std::map<KeyCode, KeyCode> keys;       // game key -> physical key
     std::map<int, int> buttons;    // game joystick button -> physical button
     static InputRemap defaults();  // the game's own keys, each to itself
 };
@@ -89,9 +89,9 @@ public:
     // Makes the queued events this frame's edges (called by the engine).
     void beginFrame();
 
-    bool key(Key k) const { return held_[idx(k)]; }
-    bool keyDown(Key k) const { return down_[idx(k)]; }
-    bool keyUp(Key k) const { return up_[idx(k)]; }
+    bool key(KeyCode k) const { return held_[idx(k)]; }
+    bool keyDown(KeyCode k) const { return down_[idx(k)]; }
+    bool keyUp(KeyCode k) const { return up_[idx(k)]; }
 
     bool button(int b) const { return validButton(b) && buttonHeld_[b]; }
     bool buttonDown(int b) const { return validButton(b) && buttonDown_[b]; }
@@ -116,12 +116,12 @@ public:
     void releaseAll();
 
 private:
-    static size_t idx(Key k) { return static_cast<size_t>(k); }
+    static size_t idx(KeyCode k) { return static_cast<size_t>(k); }
     static bool validButton(int b) { return b >= 0 && b < kJoystickButtons; }
     template <class Pred>
     bool anyBound(std::string_view name, Pred pred) const;
 
-    static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+    static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
     std::array<bool, kKeys> held_{}, down_{}, up_{};
     std::array<bool, kJoystickButtons> buttonHeld_{}, buttonDown_{}, buttonUp_{};
     Vec2 stick_;

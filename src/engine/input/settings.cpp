@@ -26,7 +26,7 @@ std::string quoted(const std::string& s) {
     return out;
 }
 
-Key keyOf(const Json& j, const std::string& where) {
+KeyCode keyOf(const Json& j, const std::string& where) {
     if (!j.is_string()) bad(where + " must be a key name such as \"Space\"");
     const auto k = keyFromName(j.get<std::string>());
     if (!k) bad(where + ": unknown key " + quoted(j.get<std::string>()));
@@ -54,9 +54,9 @@ const Json& objectAt(const Json& j, const char* name) {
     return v;
 }
 
-std::vector<Key> keyList(const Json& j, const std::string& where) {
+std::vector<KeyCode> keyList(const Json& j, const std::string& where) {
     if (!j.is_array()) bad(where + " must be a list of key names");
-    std::vector<Key> out;
+    std::vector<KeyCode> out;
     for (const Json& e : j) out.push_back(keyOf(e, where));
     return out;
 }
@@ -84,7 +84,7 @@ Settings parseSettings(const std::string& text) {
     Settings s;
     if (j.contains("keys")) {
         for (const auto& [game, physical] : objectAt(j, "keys").items()) {
-            const Key g = keyOf(Json(game), "a name in \"keys\"");
+            const KeyCode g = keyOf(Json(game), "a name in \"keys\"");
             s.remap.keys[g] = keyOf(physical, "\"keys\"." + game);
         }
     }
@@ -139,9 +139,9 @@ std::string settingsToJson(const Settings& s) {
     Json buttons = Json::object();
     for (const auto& [game, physical] : s.remap.buttons) buttons[std::to_string(game)] = physical;
     j["joystickButtons"] = buttons;
-    auto names = [](const std::vector<Key>& ks) {
+    auto names = [](const std::vector<KeyCode>& ks) {
         Json a = Json::array();
-        for (Key k : ks) a.push_back(std::string(keyName(k)));
+        for (KeyCode k : ks) a.push_back(std::string(keyName(k)));
         return a;
     };
     Json axes = Json::object();

@@ -16,32 +16,32 @@ void SdlInput::openFirstController() {
     }
 }
 
-Key SdlInput::keyFromScancode(SDL_Scancode c) {
+KeyCode SdlInput::keyFromScancode(SDL_Scancode c) {
     if (c >= SDL_SCANCODE_A && c <= SDL_SCANCODE_Z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (c - SDL_SCANCODE_A));
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - SDL_SCANCODE_A));
     if (c >= SDL_SCANCODE_1 && c <= SDL_SCANCODE_9)
-        return static_cast<Key>(static_cast<int>(Key::Num1) + (c - SDL_SCANCODE_1));
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num1) + (c - SDL_SCANCODE_1));
     if (c >= SDL_SCANCODE_F1 && c <= SDL_SCANCODE_F12)
-        return static_cast<Key>(static_cast<int>(Key::F1) + (c - SDL_SCANCODE_F1));
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (c - SDL_SCANCODE_F1));
     switch (c) {
-        case SDL_SCANCODE_0: return Key::Num0;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_CAPSLOCK: return Key::CapsLock;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        default: return Key::None;
+        case SDL_SCANCODE_0: return KeyCode::Num0;
+        case SDL_SCANCODE_LEFT: return KeyCode::Left;
+        case SDL_SCANCODE_RIGHT: return KeyCode::Right;
+        case SDL_SCANCODE_UP: return KeyCode::Up;
+        case SDL_SCANCODE_DOWN: return KeyCode::Down;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_CAPSLOCK: return KeyCode::CapsLock;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
     }
 }
 
@@ -75,7 +75,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             if (e.key.repeat) return;
             ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             ev.key = keyFromScancode(e.key.keysym.scancode);
-            if (ev.key != Key::None) input.queueDevice(ev);
+            if (ev.key != KeyCode::None) input.queueDevice(ev);
             return;
         case SDL_CONTROLLERDEVICEADDED:
             if (!controller_) openFirstController();

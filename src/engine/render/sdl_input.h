@@ -14,7 +14,7 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void handle(const SDL_Event& e, Input& input);
-    static Key keyFromScancode(SDL_Scancode code);
+    static KeyCode keyFromScancode(SDL_Scancode code);
 
 private:
     void openFirstController();

@@ -176,7 +176,7 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
         return runHeadless(engine, o, script);
     }
     // The window shows a scene that failed to load as an error on screen.
-    return runWindowed(engine, o, script ? &*script : nullptr);
+    return runWindowed(engine, o, script ? &*script : nullptr, hooks.windowTitle);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ struct GameHooks {
     std::function<int(Engine&)> check;
     // --tiled-types FILE: writes the Tiled project, returns the exit code.
     std::function<int(Engine&, const std::string& file)> tiledTypes;
+    // The title of the game's window.
+    std::string windowTitle;
 };
 
 // Runs the game with the command line `args` (without the program name);

@@ -15,9 +15,9 @@
 
 namespace canopy {
 
-int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script) {
+int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script, const std::string& title) {
     std::string error;
-    std::unique_ptr<Window> window = Window::open("Canopy", error);
+    std::unique_ptr<Window> window = Window::open(title, error);
     if (!window) {
         std::cerr << "canopy: " << error << "\n";
         return 1;

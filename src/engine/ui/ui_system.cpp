@@ -126,12 +126,12 @@ void UISystem::navigate(Engine& engine) {
     const Vec2 stick{in.stickX(), in.stickY()};
     auto pushed = [&](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
     Vec2 dir;
-    if (in.keyDown(Key::Left) || in.buttonDown(kDpadLeft) || pushed(stick.x, lastStick_.x, -1)) dir = {-1, 0};
-    else if (in.keyDown(Key::Right) || in.buttonDown(kDpadRight) || pushed(stick.x, lastStick_.x, 1)) dir = {1, 0};
-    else if (in.keyDown(Key::Up) || in.buttonDown(kDpadUp) || pushed(stick.y, lastStick_.y, -1)) dir = {0, -1};
-    else if (in.keyDown(Key::Down) || in.buttonDown(kDpadDown) || pushed(stick.y, lastStick_.y, 1)) dir = {0, 1};
+    if (in.keyDown(KeyCode::Left) || in.buttonDown(kDpadLeft) || pushed(stick.x, lastStick_.x, -1)) dir = {-1, 0};
+    else if (in.keyDown(KeyCode::Right) || in.buttonDown(kDpadRight) || pushed(stick.x, lastStick_.x, 1)) dir = {1, 0};
+    else if (in.keyDown(KeyCode::Up) || in.buttonDown(kDpadUp) || pushed(stick.y, lastStick_.y, -1)) dir = {0, -1};
+    else if (in.keyDown(KeyCode::Down) || in.buttonDown(kDpadDown) || pushed(stick.y, lastStick_.y, 1)) dir = {0, 1};
     lastStick_ = stick;
-    const bool submit = in.keyDown(Key::Return) || in.buttonDown(0);
+    const bool submit = in.keyDown(KeyCode::Return) || in.buttonDown(0);
     if (dir == Vec2{} && !submit) return;
 
     UINavigation* nav = nullptr;

@@ -15,7 +15,7 @@ namespace {
 // released, "+Joy1" a joystick button pressed.
 std::string edges(const Input& in) {
     std::string out;
-    for (Key k : {Key::Left, Key::Right, Key::Space, Key::LeftControl}) {
+    for (KeyCode k : {KeyCode::Left, KeyCode::Right, KeyCode::Space, KeyCode::LeftControl}) {
         if (in.keyDown(k)) out += " +" + std::string(keyName(k));
         if (in.keyUp(k)) out += " -" + std::string(keyName(k));
     }
@@ -45,11 +45,11 @@ TEST(InputScriptTest, GivesExactlyThePressedAndReleasedEdgesOfEachFrame) {
         w.step();
         EXPECT_EQ(edges(w.input()), expected[frame]) << "frame " << frame;
     }
-    EXPECT_FALSE(w.input().key(Key::Right));
+    EXPECT_FALSE(w.input().key(KeyCode::Right));
     EXPECT_TRUE(w.input().button(1));
 }
 
-InputEvent device(InputEvent::Type type, Key key, int button = 0) {
+InputEvent device(InputEvent::Type type, KeyCode key, int button = 0) {
     InputEvent e;
     e.type = type;
     e.key = key;
@@ -86,34 +86,34 @@ TEST_F(SettingsTest, RemapsTheGamesKeysButtonsAndVolumes) {
     EXPECT_TRUE(loadAndApplySettings(w.engine).fitToWindow);
     Input& in = w.input();
 
-    in.queueDevice(device(InputEvent::Type::KeyDown, Key::X));      // the player's jump key
-    in.queueDevice(device(InputEvent::Type::KeyDown, Key::Space));  // now the attack key
-    in.queueDevice(device(InputEvent::Type::KeyDown, Key::Left));   // not remapped
-    in.queueDevice(device(InputEvent::Type::KeyDown, Key::A));      // no game key: passes as itself
-    in.queueDevice(device(InputEvent::Type::ButtonDown, Key::None, 3));
-    in.queueDevice(device(InputEvent::Type::ButtonDown, Key::None, 0));  // moved to 3: does nothing
+    in.queueDevice(device(InputEvent::Type::KeyDown, KeyCode::X));      // the player's jump key
+    in.queueDevice(device(InputEvent::Type::KeyDown, KeyCode::Space));  // now the attack key
+    in.queueDevice(device(InputEvent::Type::KeyDown, KeyCode::Left));   // not remapped
+    in.queueDevice(device(InputEvent::Type::KeyDown, KeyCode::A));      // no game key: passes as itself
+    in.queueDevice(device(InputEvent::Type::ButtonDown, KeyCode::None, 3));
+    in.queueDevice(device(InputEvent::Type::ButtonDown, KeyCode::None, 0));  // moved to 3: does nothing
     w.step();
-    EXPECT_TRUE(in.keyDown(Key::Space));
-    EXPECT_TRUE(in.keyDown(Key::LeftControl));
-    EXPECT_FALSE(in.key(Key::X));
-    EXPECT_TRUE(in.keyDown(Key::Left));
-    EXPECT_TRUE(in.keyDown(Key::A));
+    EXPECT_TRUE(in.keyDown(KeyCode::Space));
+    EXPECT_TRUE(in.keyDown(KeyCode::LeftControl));
+    EXPECT_FALSE(in.key(KeyCode::X));
+    EXPECT_TRUE(in.keyDown(KeyCode::Left));
+    EXPECT_TRUE(in.keyDown(KeyCode::A));
     EXPECT_TRUE(in.buttonDown(0));
     EXPECT_FALSE(in.button(3));
     // Jump's keys are now Up alone; its joystick button, left out, stays.
-    EXPECT_EQ(in.bindings().buttons.at("Jump").keys, std::vector<Key>{Key::Up});
+    EXPECT_EQ(in.bindings().buttons.at("Jump").keys, std::vector<KeyCode>{KeyCode::Up});
     EXPECT_EQ(in.bindings().buttons.at("Jump").joystickButtons, std::vector<int>{0});
     EXPECT_TRUE(in.bindings().buttons.contains("Fire1"));  // left out: keeps its default
     EXPECT_FLOAT_EQ(audio.volume(AudioKind::Effects), 0.5f);
     EXPECT_FLOAT_EQ(audio.volume(AudioKind::Music), 0.25f);
 
-    in.queueDevice(device(InputEvent::Type::KeyUp, Key::X));
+    in.queueDevice(device(InputEvent::Type::KeyUp, KeyCode::X));
     w.step();
-    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_TRUE(in.keyUp(KeyCode::Space));
     // Scripts and tests speak in the game's keys and are never remapped.
-    w.press(Key::Space);
+    w.press(KeyCode::Space);
     w.step();
-    EXPECT_TRUE(in.keyDown(Key::Space));
+    EXPECT_TRUE(in.keyDown(KeyCode::Space));
 }
 
 TEST_F(SettingsTest, BrokenFilesKeepTheDefaultsAndNameTheFile) {
@@ -139,9 +139,9 @@ TEST_F(SettingsTest, BrokenFilesKeepTheDefaultsAndNameTheFile) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(dir.file(kSettingsFileName)), std::string::npos) << log.lines[0];
         EXPECT_EQ(readSettings(), text);  // the player's file is left alone
-        w.input().queueDevice(device(InputEvent::Type::KeyDown, Key::X));
+        w.input().queueDevice(device(InputEvent::Type::KeyDown, KeyCode::X));
         w.step();
-        EXPECT_FALSE(w.input().key(Key::Space));
+        EXPECT_FALSE(w.input().key(KeyCode::Space));
     }
 }
 

@@ -130,7 +130,7 @@ TEST(InputScript, GivesExactlyTheScriptedEdgesPerFrame) {
         script.feed(f, w.input());
         w.step();
         const Input& in = w.input();
-        seen.push_back({in.keyDown(Key::Right), in.keyUp(Key::Right), in.keyDown(Key::Space), in.keyUp(Key::Space),
+        seen.push_back({in.keyDown(KeyCode::Right), in.keyUp(KeyCode::Right), in.keyDown(KeyCode::Space), in.keyUp(KeyCode::Space),
                         in.buttonDown(5), in.stickX()});
     }
     EXPECT_TRUE(seen[0].rightDown);

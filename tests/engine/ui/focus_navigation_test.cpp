@@ -51,7 +51,7 @@ protected:
     }
     std::string focus() const { return ui->focused() ? ui->focused()->gameObject().name : "-"; }
     // One key, one frame; the focus after it.
-    std::string press(Key k) {
+    std::string press(KeyCode k) {
         world.tap(k);
         world.step();
         return focus();
@@ -69,15 +69,15 @@ protected:
 TEST_F(Focus, TheFirstKeyShowsTheFocusThenArrowsMoveToTheNearestButton) {
     world.step();
     EXPECT_EQ(focus(), "-");
-    EXPECT_EQ(press(Key::Down), "A") << "the first key only shows the focus, top left";
-    EXPECT_EQ(press(Key::Right), "B");
-    EXPECT_EQ(press(Key::Right), "C");
-    EXPECT_EQ(press(Key::Right), "C") << "no wrapping at the edge";
-    EXPECT_EQ(press(Key::Down), "F");
-    EXPECT_EQ(press(Key::Left), "E");
-    EXPECT_EQ(press(Key::Up), "B");
+    EXPECT_EQ(press(KeyCode::Down), "A") << "the first key only shows the focus, top left";
+    EXPECT_EQ(press(KeyCode::Right), "B");
+    EXPECT_EQ(press(KeyCode::Right), "C");
+    EXPECT_EQ(press(KeyCode::Right), "C") << "no wrapping at the edge";
+    EXPECT_EQ(press(KeyCode::Down), "F");
+    EXPECT_EQ(press(KeyCode::Left), "E");
+    EXPECT_EQ(press(KeyCode::Up), "B");
     EXPECT_TRUE(probe->calls.empty());
-    press(Key::Return);
+    press(KeyCode::Return);
     EXPECT_EQ(probe->calls, std::vector<std::string>{"B"});
 }
 
@@ -107,10 +107,10 @@ TEST_F(Focus, LockedAndCoveredButtonsAreSkippedAndATouchHidesTheFocus) {
     r.anchoredPosition = {600, 300};
     r.size = {120, 80};
     cover.addComponent<UIImage>();
-    press(Key::Right);
-    EXPECT_EQ(press(Key::Right), "C") << "B cannot be pressed, so the focus passes it";
-    EXPECT_EQ(press(Key::Down), "F");
-    EXPECT_EQ(press(Key::Left), "D") << "E is covered";
+    press(KeyCode::Right);
+    EXPECT_EQ(press(KeyCode::Right), "C") << "B cannot be pressed, so the focus passes it";
+    EXPECT_EQ(press(KeyCode::Down), "F");
+    EXPECT_EQ(press(KeyCode::Left), "D") << "E is covered";
     InputEvent t;
     t.type = InputEvent::Type::TouchDown;
     t.touchId = -1;
@@ -123,17 +123,17 @@ TEST_F(Focus, LockedAndCoveredButtonsAreSkippedAndATouchHidesTheFocus) {
 TEST_F(Focus, ButtonsOutsideANavigationAndBelowATopPanelAreLeftAlone) {
     GameObject& hud = canvas("HUD", 5);
     button("Jump", {100, 100}, hud);  // touch buttons of a level take no keys
-    press(Key::Right);
-    EXPECT_EQ(press(Key::Left), "A");
+    press(KeyCode::Right);
+    EXPECT_EQ(press(KeyCode::Left), "A");
 
     GameObject& pause = canvas("Pause", 10);
     pause.addComponent<UINavigation>();
     button("Resume", {640, 400}, pause);
     button("Quit", {640, 250}, pause);
-    EXPECT_EQ(press(Key::Down), "Resume") << "the panel on top takes the keys";
-    EXPECT_EQ(press(Key::Down), "Quit");
+    EXPECT_EQ(press(KeyCode::Down), "Resume") << "the panel on top takes the keys";
+    EXPECT_EQ(press(KeyCode::Down), "Quit");
     pause.setActive(false);
-    EXPECT_EQ(press(Key::Down), "A") << "back on the menu when the panel goes";
+    EXPECT_EQ(press(KeyCode::Down), "A") << "back on the menu when the panel goes";
 }
 
 }  // namespace canopy

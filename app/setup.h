@@ -1,5 +1,5 @@
 #pragma once
-// How the game sets up the engine: its scenes, modules and checker.
+// How the game sets up the engine: its window title, scenes, modules and checker.
 #include "engine/runner/runner.h"
 
 namespace canopy {

@@ -1,4 +1,4 @@
-#include "game/setup.h"
+#include "app/setup.h"
 
 #include <iostream>
 
@@ -16,6 +16,7 @@ namespace canopy {
 
 GameHooks gameHooks() {
     GameHooks hooks;
+    hooks.windowTitle = "Canopy";
     hooks.setup = [](Engine& engine, const RunOptions& options) {
         // The checker only reads assets: it leaves the data folder alone.
         // The log starts with the platform module, before anything reads a

@@ -1,0 +1,9 @@
+#include "world/loot.h"
+
+#include "engine/core/reflection.h"
+
+namespace canopy::game {
+
+CANOPY_REFLECT(Loot) {}
+
+}  // namespace canopy::game

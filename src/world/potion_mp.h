@@ -1,0 +1,19 @@
+#pragma once
+// A mana potion only shows its effect; the hero's trigger decides whether
+// it is drunk.
+#include "engine/core/component.h"
+
+namespace canopy::game {
+
+class Player;
+
+class PotionMP : public Behaviour {
+public:
+    Handle<GameObject> particle;
+    void onTriggerEnter(const Contact& other) override;
+
+private:
+    Handle<Player> playerScript;
+};
+
+}  // namespace canopy::game
