@@ -4,6 +4,18 @@
 // Every section is optional; what a file leaves out keeps its default. A
 // file that cannot be read or understood is reported (naming the file and
 // the problem) and the defaults stand for the whole run.
+//
+//   {"keys": {"Space": "X"},           a key the game reads -> the physical key that presses it
+//    "joystickButtons": {"0": 1},       a joystick 1 button the game reads -> the physical one
+//    "axes": {"Horizontal": {"negative": ["Left"], "positive": ["Right"], "stick": true}},
+//    "buttons": {"Jump": {"keys": ["Space"], "joystick": [0]}},
+//    "volume": {"effects": 1.0, "music": 1.0},   each 0 to 1
+//    "video": {"scaling": "integer"}}           or "fit"
+//
+// KeyCode names are those of input scripts (keyName); axes and buttons speak in
+// the game's keys, after the remapping. A physical key that no "keys" entry
+// names, and that is not itself one of the game's remapped keys, passes
+// through as itself. src/engine/anim/README.md explains each section.
 #include <filesystem>
 #include <string>
 
