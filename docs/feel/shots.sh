@@ -18,3 +18,4 @@ shot arrow-release run.txt 311
 shot checkpoint-passed run.txt 372
 shot hurt run.txt 459
 shot death-in-the-pit pit.txt 330
+shot touch-held touch.txt 44

@@ -86,6 +86,7 @@ struct Output {
   std::vector<Tileset> tilesets;
   std::vector<Sound> sounds;
   std::map<std::string, Image> images;  // lone pictures by path, e.g. "icons/canopy_64.png"
+  std::map<std::string, std::string> texts;  // data files by path, e.g. "fonts/pixel.font.json"
   Sheet& sheet(const std::string& name, int contactScale = 4);
 };
 
@@ -101,6 +102,7 @@ void makeBackgrounds(Output& out);
 void makeUi(Output& out);
 void makeSounds(Output& out);
 void makeMusic(Output& out);
+void makeFont(Output& out);
 Image makeContactSheet(const Output& out);
 void makeWorldObjects(Output& out);
 // Consistency of what was generated: every animator frame exists, every state

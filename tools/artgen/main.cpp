@@ -29,6 +29,7 @@ Output generate() {
   makeUi(out);
   makeSounds(out);
   makeMusic(out);
+  makeFont(out);
   return out;
 }
 

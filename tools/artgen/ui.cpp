@@ -26,61 +26,69 @@ void drop(Image& img, int x, int y, bool full) {
   img.set(x + 2, y + 4, hi);
 }
 
-Image bar(int slots, int filled, bool hearts) {
+// A bar as wide as `slots` (so every picture of a bar has one size), showing
+// `shown` slots: the normal full 3 hearts or 5 drops, or more after upgrades,
+// so a hero at full health never sees empty slots.
+Image bar(int slots, int filled, bool hearts, int shown) {
   const int step = hearts ? 10 : 8;
   Image img(slots * step + 4, 12);
-  for (int i = 0; i < slots; ++i) {
+  for (int i = 0; i < std::min(slots, shown); ++i) {
     if (hearts) heart(img, 2 + i * step, 2, i < filled);
     else drop(img, 2 + i * step, 1, i < filled);
   }
   return finish(img);
 }
 
-// Icons for the touch buttons, drawn on a 48x48 grid, white on dark.
+// Icons for the touch buttons, drawn on a 36x36 grid (4 screen pixels to
+// the art's pixel at 1280x720, like the world), white on dark.
 void icon(Image& img, const std::string& kind) {
   const Color w = k4;
   if (kind == "left" || kind == "right" || kind == "jump" || kind == "down") {
-    std::array<Pt, 7> a = {Pt{-10, 0}, Pt{0, -10}, Pt{0, -4}, Pt{10, -4}, Pt{10, 4}, Pt{0, 4}, Pt{0, 10}};
+    std::array<Pt, 7> a = {Pt{-8, 0}, Pt{0, -8}, Pt{0, -3}, Pt{8, -3}, Pt{8, 3}, Pt{0, 3}, Pt{0, 8}};
     std::vector<Pt> pts;
     for (Pt p : a) {
       Pt q = p;
       if (kind == "right") q = Pt{-p.x, p.y};
       if (kind == "jump") q = Pt{p.y, p.x};
       if (kind == "down") q = Pt{p.y, -p.x};
-      pts.push_back(Pt{24 + q.x, 24 + q.y});
+      pts.push_back(Pt{18 + q.x, 18 + q.y});
     }
     img.polygon(pts, w);
   } else if (kind == "punch") {
-    img.rect(15, 17, 16, 13, w);  // fist
-    for (int k = 0; k < 4; ++k) img.vline(18 + k * 4, 18, 23, k2);
-    img.rect(29, 21, 5, 8, w);
-    img.rect(10, 20, 5, 8, w);  // wrist
-    img.line(6, 18, 10, 18, w);
-    img.line(4, 24, 9, 24, w);
-    img.line(6, 30, 10, 30, w);
+    img.rect(11, 13, 12, 10, w);  // fist
+    for (int k = 0; k < 3; ++k) img.vline(14 + k * 3, 14, 17, k2);
+    img.rect(22, 16, 4, 6, w);
+    img.rect(8, 15, 4, 6, w);  // wrist
+    img.line(4, 13, 7, 13, w);
+    img.line(3, 18, 6, 18, w);
+    img.line(4, 23, 7, 23, w);
   } else if (kind == "arrow") {
-    for (int i = -13; i <= 13; ++i) img.rect(17 - (i * i) / 18, 24 + i, 2, 1, w);  // bow
-    img.line(17, 11, 17, 37, k3);
-    img.thickLine(Pt{12, 24}, Pt{36, 24}, 2, w);
-    img.triangle(Pt{34, 20}, Pt{40, 24}, Pt{34, 28}, w);
-  } else if (kind == "pause") {
-    img.rect(16, 13, 6, 22, w);
-    img.rect(26, 13, 6, 22, w);
+    for (int i = -10; i <= 10; ++i) img.rect(13 - (i * i) / 14, 18 + i, 2, 1, w);  // bow
+    img.line(13, 8, 13, 28, k3);
+    img.thickLine(Pt{9, 18}, Pt{27, 18}, 2, w);
+    img.triangle(Pt{25, 15}, Pt{30, 18}, Pt{25, 21}, w);
+  } else if (kind == "pause") {  // a smaller button: a 24x24 grid
+    img.rect(8, 6, 3, 12, w);
+    img.rect(13, 6, 3, 12, w);
   }
 }
 
+// The play buttons are 36 pixels across (144 on a 1280x720 screen), the
+// pause button in its corner 24 (96).
 Image touchButton(const std::string& kind, bool pressed) {
-  Image img(48, 48);
-  img.circle(24, 24, 23, rgb(20, 24, 30, 150));
-  img.circle(24, 24, 21, pressed ? rgb(80, 120, 90, 200) : rgb(40, 52, 60, 170));
-  Image glyph(48, 48);
+  const int size = kind == "pause" ? 24 : 36;
+  const double c = size / 2.0;
+  Image img(size, size);
+  img.circle(c, c, c - 1, rgb(20, 24, 30, 150));
+  img.circle(c, c, c - 2, pressed ? rgb(80, 120, 90, 200) : rgb(40, 52, 60, 170));
+  Image glyph(size, size);
   icon(glyph, kind);
   glyph = finish(glyph);
   img.blit(glyph, 0, pressed ? 1 : 0);
   // A light rim keeps the button visible on any background.
-  for (int a = 0; a < 360; a += 2) {
+  for (int a = 0; a < 360; a += 3) {
     double r = a * kPi / 180;
-    img.set(iround(24 + 22 * fcos(r) - 0.5), iround(24 + 22 * fsin(r) - 0.5),
+    img.set(iround(c + (c - 1.5) * fcos(r) - 0.5), iround(c + (c - 1.5) * fsin(r) - 0.5),
             pressed ? g4 : rgb(220, 230, 220, 200));
   }
   return img;
@@ -293,8 +301,8 @@ Image upgrade(bool life, int level) {
 
 void makeUi(Output& out) {
   Sheet& s = out.sheet("ui");
-  for (int i = 0; i <= 6; ++i) s.add("life_" + std::to_string(i), bar(6, i, true), 0.0, 1.0);
-  for (int i = 0; i <= 8; ++i) s.add("mana_" + std::to_string(i), bar(8, i, false), 0.0, 1.0);
+  for (int i = 0; i <= 6; ++i) s.add("life_" + std::to_string(i), bar(6, i, true, std::max(3, i)), 0.0, 1.0);
+  for (int i = 0; i <= 8; ++i) s.add("mana_" + std::to_string(i), bar(8, i, false, std::max(5, i)), 0.0, 1.0);
   s.add("axe_icon", makeAxeIcon());
   s.add("coin_icon", makeCoinIcon());
   for (int k = 1; k <= 3; ++k) s.add("upgrade_life_" + std::to_string(k), upgrade(true, k));

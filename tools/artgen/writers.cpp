@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace artgen {
 
-const char* const kGeneratedEntries[] = {"sprites", "tilesets", "anim", "sounds", "music", "icons", "contact_sheet.png",
+const char* const kGeneratedEntries[] = {"sprites", "tilesets", "anim", "sounds", "music", "icons", "fonts", "contact_sheet.png",
                                          nullptr};
 
 namespace {
@@ -244,6 +244,10 @@ bool writeAll(const Output& out, const fs::path& dir) {
       return false;
     }
     ok &= savePng(image, dir / path);
+  }
+  for (const auto& [path, text] : out.texts) {
+    fs::create_directories((dir / path).parent_path(), ec);
+    ok &= writeText(dir / path, text);
   }
   ok &= savePng(makeContactSheet(out), dir / "contact_sheet.png");
   return ok;

@@ -1,7 +1,10 @@
 #pragma once
 // What the view draws besides sprites: the camera's settings, tile maps,
 // world text and the font asset text is set in.
+#include <map>
 #include <memory>
+#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,9 +44,22 @@ public:
     void onLiveChanged(bool live) override;
 };
 
-// A TrueType font file; opened at the size each text needs when drawn.
+// A TrueType font file, opened at the size each text needs when drawn; or a
+// pixel font (a "*.font.json" file: glyphs cut from one picture, drawn at a
+// whole multiple of their size so they stay on the art's pixel grid).
 struct Font : Asset {
     std::vector<unsigned char> bytes;
+
+    struct Glyph {
+        int x = 0, y = 0, w = 0;  // in the picture; every glyph is `height` tall
+    };
+    struct Pixels {
+        std::string imagePath;  // relative to the assets folder
+        int height = 0;         // glyph height in the picture's pixels
+        int spacing = 0;        // added to each glyph's width to advance
+        std::map<std::uint32_t, Glyph> glyphs;  // by code point
+    };
+    std::optional<Pixels> pixels;
 };
 
 template <>

@@ -206,6 +206,10 @@ TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHei
     }
     TextEntry& entry = texts_[key];
     entry.lastUsed = frame_;
+    if (font->pixels) {
+        entry.ref = pixelText(*font, pixelHeight, text, align);
+        return entry.ref;
+    }
     TTF_Font* f = ttf(font, pixelHeight);
     if (!f) return {};
     TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
@@ -218,6 +222,81 @@ TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHei
     SDL_FreeSurface(s);
     if (entry.ref.texture) SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
     return entry.ref;
+}
+
+namespace {
+// Code points of UTF-8 text; a broken sequence gives U+FFFD.
+std::vector<std::uint32_t> codePoints(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        std::uint32_t cp = more == 0 ? c : more == 1 ? (c & 0x1F) : more == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = more >= 0 && i + static_cast<size_t>(more) < s.size() + (more == 0 ? 1 : 0);
+        for (int k = 1; ok && k <= more; ++k) {
+            const auto n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            ok = (n & 0xC0) == 0x80;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<size_t>(more) + 1 : 1;
+    }
+    return out;
+}
+}  // namespace
+
+// Glyphs copied from the font's picture at a whole multiple of their size
+// (the largest that fits the asked height, at least 1). A small letter the
+// font lacks takes its capital; any other missing character a "?".
+TextureRef Textures::pixelText(const Font& font, int pixelHeight, const std::string& text, int align) {
+    const Font::Pixels& px = *font.pixels;
+    const int k = std::max(1, pixelHeight / px.height);
+    auto glyphOf = [&](std::uint32_t cp) -> const Font::Glyph* {
+        auto it = px.glyphs.find(cp);
+        if (it == px.glyphs.end() && cp >= 'a' && cp <= 'z') it = px.glyphs.find(cp - 'a' + 'A');
+        if (it == px.glyphs.end()) it = px.glyphs.find('?');
+        return it == px.glyphs.end() ? nullptr : &it->second;
+    };
+    std::vector<std::vector<const Font::Glyph*>> lines(1);
+    for (std::uint32_t cp : codePoints(text)) {
+        if (cp == '\n') lines.emplace_back();
+        else if (const Font::Glyph* g = glyphOf(cp)) lines.back().push_back(g);
+    }
+    auto widthOf = [&](const std::vector<const Font::Glyph*>& line) {
+        int w = 0;
+        for (size_t i = 0; i < line.size(); ++i) w += line[i]->w + (i + 1 < line.size() ? px.spacing : 0);
+        return std::max(w, 0);
+    };
+    int width = 0;
+    for (const auto& line : lines) width = std::max(width, widthOf(line));
+    const int outW = width * k, outH = static_cast<int>(lines.size()) * px.height * k;
+    if (outW <= 0 || outH <= 0 || outW > 8192 || outH > 8192) return {};
+    SDL_Surface* source = imageSurface(px.imagePath);
+    if (!source) return {};
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return {};
+    // Blended, so that neighbours sharing an outline column keep both outlines.
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const int lineW = widthOf(lines[row]);
+        int x = align == 1 ? (width - lineW) / 2 : align == 2 ? width - lineW : 0;
+        for (const Font::Glyph* g : lines[row]) {
+            SDL_Rect from{g->x, g->y, g->w, px.height};
+            SDL_Rect to{x * k, static_cast<int>(row) * px.height * k, g->w * k, px.height * k};
+            SDL_BlitScaled(source, &from, out, &to);
+            x += g->w + px.spacing;
+        }
+    }
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    TextureRef ref;
+    ref.texture = SDL_CreateTextureFromSurface(renderer_, out);
+    ref.w = outW, ref.h = outH;
+    SDL_FreeSurface(out);
+    if (ref.texture) {
+        SDL_SetTextureScaleMode(ref.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
+    }
+    return ref;
 }
 
 void Textures::endFrame() {

@@ -71,6 +71,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    TextureRef pixelText(const Font& font, int pixelHeight, const std::string& text, int align);
+
     TTF_Font* ttf(const std::shared_ptr<const Font>& font, int pixelHeight);
     std::shared_ptr<const Font> defaultFont();
     void reportOnce(const std::string& what);

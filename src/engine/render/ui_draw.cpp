@@ -12,11 +12,14 @@
 namespace canopy {
 
 namespace {
-// Buttons show that they are held or locked.
+// Buttons show that they are held (their pressed picture, or darker) or locked.
+bool showsPressedArt(const UIButton* b, const UINode& node) {
+    return b && b->enabled() && b->interactable && node.interactable && b->pressed() && b->pressedSprite;
+}
 Color buttonTint(const UIButton* b, const UINode& node) {
     if (!b || !b->enabled()) return Color::white();
     if (!b->interactable || !node.interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
-    if (b->pressed()) return {0.78f, 0.78f, 0.78f, 1};
+    if (b->pressed() && !b->pressedSprite) return {0.78f, 0.78f, 0.78f, 1};
     return Color::white();
 }
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -51,12 +54,14 @@ void Renderer::drawScreen(Engine& engine) {
         const ScreenRect& r = node.rect;
         if (focused && obj.getComponent<UIButton>() == focused) focusFrame(*batch_, *textures_, r, node.scale, node.alpha);
         if (auto* image = obj.getComponent<UIImage>(); image && image->enabled()) {
-            Color c = times(image->color, buttonTint(obj.getComponent<UIButton>(), node));
+            const UIButton* button = obj.getComponent<UIButton>();
+            const std::shared_ptr<const Sprite>& sprite = showsPressedArt(button, node) ? button->pressedSprite : image->sprite;
+            Color c = times(image->color, buttonTint(button, node));
             c.a *= node.alpha;
             const Vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-            if (image->sprite && image->sprite->sheet && batch_->software()) {
+            if (sprite && sprite->sheet && batch_->software()) {
                 // Scaled once, copied unscaled every frame.
-                const Sprite& sp = *image->sprite;
+                const Sprite& sp = *sprite;
                 const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
                 const int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
                 TextureRef tex = textures_->scaled(sp.sheet->imagePath, sp.frame.x, sp.frame.y, sp.frame.w, sp.frame.h, x1 - x0, y1 - y0);
@@ -64,8 +69,8 @@ void Renderer::drawScreen(Engine& engine) {
                 const Vec2 at[4] = {{fx0, fy0}, {fx1, fy0}, {fx1, fy1}, {fx0, fy1}};
                 const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 if (tex) batch_->quad(tex.texture, at, uv, c, tex.opaque);
-            } else if (image->sprite && image->sprite->sheet) {
-                const Sprite& sp = *image->sprite;
+            } else if (sprite && sprite->sheet) {
+                const Sprite& sp = *sprite;
                 TextureRef tex = textures_->image(sp.sheet->imagePath);
                 if (tex) {
                     const float u0 = static_cast<float>(sp.frame.x) / tex.w, u1 = static_cast<float>(sp.frame.x + sp.frame.w) / tex.w;
@@ -73,7 +78,7 @@ void Renderer::drawScreen(Engine& engine) {
                     const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
                     batch_->quad(tex.texture, q, uv, c);
                 }
-            } else if (!image->sprite) {
+            } else if (!sprite) {
                 TextureRef tex = textures_->white();
                 const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 if (tex) batch_->quad(tex.texture, q, uv, c);

@@ -137,7 +137,7 @@ CANOPY_REFLECT(UIImage) {
 CANOPY_REFLECT(UIButton) {
     t.field("interactable", &UIButton::interactable);
     t.field("onClick", &UIButton::onClick).field("onPointerDown", &UIButton::onPointerDown);
-    t.field("onPointerUp", &UIButton::onPointerUp);
+    t.field("onPointerUp", &UIButton::onPointerUp).field("pressedSprite", &UIButton::pressedSprite);
 }
 
 CANOPY_REFLECT(UINavigation) { t.field("firstSelected", &UINavigation::firstSelected); }

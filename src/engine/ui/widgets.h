@@ -111,12 +111,15 @@ public:
     // A copy is a fresh button: nothing holds it down.
     UIButton(const UIButton& o)
         : Component(o), interactable(o.interactable), onClick(o.onClick), onPointerDown(o.onPointerDown),
-          onPointerUp(o.onPointerUp) {}
+          onPointerUp(o.onPointerUp), pressedSprite(o.pressedSprite) {}
 
     bool interactable = true;
     std::vector<UICall> onClick;
     std::vector<UICall> onPointerDown;
     std::vector<UICall> onPointerUp;
+    // Shown by the UIImage on the same object while the button is held; without
+    // one the held button's image is drawn darker.
+    std::shared_ptr<const Sprite> pressedSprite;
 
     bool pressed() const { return pressCount_ > 0; }
 

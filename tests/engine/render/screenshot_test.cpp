@@ -367,5 +367,80 @@ TEST(Runner, HeadlessScreenshotWritesAPicture) {
     EXPECT_EQ(pic.height(), 720);
 }
 
+
+TEST_F(Screenshot, APixelFontDrawsWholeGlyphPixelsAndAHeldButtonShowsItsPressedPicture) {
+    // Three glyphs of 2x3 pixels: A white, B red, ? blue.
+    std::filesystem::create_directories(dir.path() / "fonts");
+    ASSERT_TRUE(test::writePng(dir.file("fonts/tiny.png"), 6, 3, [](int x, int) {
+        return x < 2 ? 0xFFFFFFFFu : x < 4 ? kRed : kBlue;
+    }));
+    test::writeText(dir.file("fonts/tiny.font.json"),
+                    R"({"image": "tiny.png", "height": 3, "glyphs": {"A": [0, 0, 2], "B": [2, 0, 2], "?": [4, 0, 2]}})");
+    GameObject& canvas = world.create("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& label = world.create("Label", &canvas);
+    auto& rect = label.addComponent<UIRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+    rect.size = {200, 20};
+    auto& text = label.addComponent<UIText>();
+    text.font = world.engine.assets.get<Font>("fonts/tiny.font.json");
+    text.text = "aBZ";  // a small letter takes its capital, a missing one the "?"
+    text.size = 14;     // four times the glyphs' height fits, five does not
+    text.alignment = TextAnchor::UpperLeft;
+
+    GameObject& button = world.create("Button", &canvas);
+    auto& at = button.addComponent<UIRect>();
+    at.anchorMin = at.anchorMax = at.pivot = {1, 0};
+    at.anchoredPosition = {-20, 20};
+    at.size = {100, 60};
+    button.addComponent<UIImage>().sprite = world.engine.assets.get<Sprite>("sprites/parts.json#white");
+    button.addComponent<UIButton>().pressedSprite = world.engine.assets.get<Sprite>("sprites/parts.json#two");
+    InputEvent down;
+    down.type = InputEvent::Type::TouchDown;
+    down.touchId = 1;
+    down.position = {1200, 670};
+    world.engine.input.queue(down);
+
+    world.step();
+    test::Picture pic(shoot());
+    ASSERT_TRUE(pic.valid());
+    EXPECT_EQ(pic.hex(0, 0), "#FFFFFF");
+    EXPECT_EQ(pic.hex(7, 11), "#FFFFFF");  // 2x3 pixels at 4x: 8 by 12
+    EXPECT_EQ(pic.hex(8, 0), "#FF0000");
+    EXPECT_EQ(pic.hex(16, 11), "#0000FF");
+    EXPECT_EQ(pic.hex(24, 0), "#000000");   // three glyphs, no more
+    EXPECT_EQ(pic.hex(0, 12), "#000000");
+    EXPECT_EQ(pic.hex(1190, 670), "#FF0000") << "the pressed picture, not the image drawn darker";
+    EXPECT_EQ(pic.hex(1250, 670), "#0000FF");
+}
+
+TEST(PixelFontFile, ABrokenFontNamesTheFileAndTheProblem) {
+    testing::TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "fonts");
+    ASSERT_TRUE(test::writePng(dir.file("fonts/f.png"), 4, 3, [](int, int) { return 0xFFFFFFFFu; }));
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"height": 3, "glyphs": {"A": [0, 0, 2]}})", "\"image\""},
+        {R"({"image": "none.png", "height": 3, "glyphs": {"A": [0, 0, 2]}})", "none.png"},
+        {R"({"image": "f.png", "height": 0, "glyphs": {"A": [0, 0, 2]}})", "\"height\""},
+        {R"({"image": "f.png", "height": 3, "glyphs": {}})", "\"glyphs\""},
+        {R"({"image": "f.png", "height": 3, "glyphs": {"AB": [0, 0, 2]}})", "one character"},
+        {R"({"image": "f.png", "height": 3, "glyphs": {"A": [0, -1, 2]}})", "[x, y, width]"},
+        {R"({"image": "f.png", "height": 3)", "fonts/f.font.json"},
+    };
+    for (const auto& [text, needle] : cases) {
+        SCOPED_TRACE(text);
+        AssetCache cache(dir.path());
+        test::writeText(dir.file("fonts/f.font.json"), text);
+        try {
+            cache.get<Font>("fonts/f.font.json");
+            ADD_FAILURE() << "accepted a broken font";
+        } catch (const AssetError& e) {
+            const std::string m = e.what();
+            EXPECT_NE(m.find("fonts/f.font.json"), std::string::npos) << m;
+            EXPECT_NE(m.find(needle), std::string::npos) << m;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace canopy
