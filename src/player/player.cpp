@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "game/sound_manager.h"
 #include "player/camera.h"
+#include "player/hero_steps.h"
 
 namespace canopy::game {
 
@@ -18,8 +19,7 @@ void Player::start() {
     rb2d = gameObject().getComponent<Rigidbody>();
     anim = gameObject().getComponent<Animator>();
     facingRight = true;
-    const int ground = PhysicsWorld::of(engine()).layers().index("Ground");
-    groundMask_ = LayerMask::layer(ground);  // no such layer: a probe that finds nothing
+    groundMask_ = hero::groundMask(engine());
     GameObject* view = scene().find("Main Camera");
     cameraScript = view ? view->getComponent<Camera>() : nullptr;
     AtualizaLifeUpdate();
@@ -28,11 +28,9 @@ void Player::start() {
 
 void Player::update() {
     const Input& in = engine().input;
-    const Vec2 p = transform().position2D();
 
     // The ground probe: a fixed rectangle under the feet.
-    grounded = PhysicsWorld::of(engine()).overlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f},
-                                                       groundMask_) != nullptr;
+    grounded = hero::groundUnderFeet(engine(), transform(), groundMask_);
     // Movement with the command of the frames before.
     MovePlayer(speed);
     // Arrow keys: every press and every release overwrites the command.
@@ -87,12 +85,9 @@ void Player::MovePlayer(float command) {
     if (!isAlive) return;
     Rigidbody* body = rb2d.get();
     if (!body) return;
-    body->setVelocity({speedX * command, body->velocity().y});
-    if ((command < 0 && facingRight) || (command > 0 && !facingRight)) Flip();
-    if (jumping) {
-        body->addForce({0, static_cast<float>(jumpForce)});
-        jumping = false;
-    }
+    hero::setRunVelocity(*body, speedX * command);
+    hero::faceCommand(transform(), facingRight, command);
+    hero::applyPendingJump(*body, jumping, jumpForce);
 }
 
 void Player::Jump() {
@@ -100,40 +95,15 @@ void Player::Jump() {
     jumpRule();
 }
 
-void Player::jumpRule() {
-    if (grounded) {
-        jumping = true;
-        doubleJump = true;
-        SoundManager::play(engine(), fxJump);
-    } else if (doubleJump) {
-        doubleJump = false;
-        if (Rigidbody* body = rb2d.get()) {
-            body->setVelocity({body->velocity().x, 0});
-            body->addForce({0, static_cast<float>(jumpForce)});
-        }
-        SoundManager::play(engine(), fxJump);
-    }
-}
+void Player::jumpRule() { hero::jumpRule(engine(), grounded, jumping, doubleJump, rb2d.get(), jumpForce, fxJump); }
 
 void Player::WalkLeft() { speed = -speedX; }
 void Player::WalkRight() { speed = speedX; }
 void Player::StopMoving() { speed = 0; }
 
-void Player::Flip() {
-    facingRight = !facingRight;
-    const Vec3 s = transform().localScale();
-    transform().setLocalScale({-s.x, s.y, s.z});
-}
+void Player::Flip() { hero::flip(transform(), facingRight); }
 
-void Player::SetAnimations() {
-    Animator* a = anim.get();
-    Rigidbody* body = rb2d.get();
-    if (!a || !body) return;
-    const Vec2 v = body->velocity();
-    a->setFloat("VelY", v.y);
-    a->setBool("JumpFall", !grounded);
-    a->setBool("Walk", grounded && v.x != 0);
-}
+void Player::SetAnimations() { hero::setAnimations(anim.get(), rb2d.get(), grounded); }
 
 CANOPY_REFLECT(Player) {
     t.field("speedX", &Player::speedX)

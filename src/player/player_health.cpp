@@ -1,9 +1,9 @@
 // The hero's life and mana: hits, the flash, death and the reload, potions
 // and upgrades.
 #include "engine/core/engine.h"
-#include "game/run_state.h"
 #include "game/sound_manager.h"
 #include "player/camera.h"
+#include "player/hero_steps.h"
 #include "player/hud.h"
 #include "player/player.h"
 
@@ -29,22 +29,9 @@ void Player::damage(bool instantDeath) {
     invoke("ReloadLevel", 3.0f);
 }
 
-Routine Player::DamageEffect() {
-    if (Camera* c = cameraScript.get()) c->ShakeCamera(0.3f, 0.1f);
-    // A float count from 0 by 0.1 while below 1: ten passes of 0.2 s.
-    for (float i = 0; i < 1; i += 0.1f) {
-        if (SpriteRenderer* s = sprite.get()) s->setEnabled(false);
-        co_await seconds(0.1f);
-        if (SpriteRenderer* s = sprite.get()) s->setEnabled(true);
-        co_await seconds(0.1f);
-    }
-    invunerable = false;
-}
+Routine Player::DamageEffect() { return hero::damageFlash(cameraScript, sprite, invunerable); }
 
-void Player::ReloadLevel() {
-    RunState::of(engine()).checkPoints.armRespawn(engine().scenes);
-    engine().scenes.load(engine().scenes.activeBuildIndex());
-}
+void Player::ReloadLevel() { hero::reloadLevel(engine()); }
 
 void Player::PlayerHP() {
     if (health > 2) return;
