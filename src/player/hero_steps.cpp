@@ -5,6 +5,7 @@
 #include "game/run_state.h"
 #include "game/sound_manager.h"
 #include "player/camera.h"
+#include "player/hud.h"
 
 namespace canopy::game::hero {
 
@@ -67,12 +68,32 @@ void setAnimations(Animator* anim, const Rigidbody* body, bool grounded) {
     anim->setBool("Walk", grounded && v.x != 0);
 }
 
-void spawnAttack(Scene& scene, const GameObject* attackPrefab, const GameObject* spawnPoint, bool facingRight) {
+void punchAndSpawn(Behaviour& hero, Animator* anim, float& nextAttack, float attackRate, const GameObject* attackPrefab,
+                   const GameObject* spawnPoint, bool facingRight) {
+    if (anim) anim->setTrigger("Punch");
+    nextAttack = hero.time().now() + attackRate;
     if (!attackPrefab || !spawnPoint) return;
     GameObject& copy =
-        scene.instantiate(*attackPrefab, spawnPoint->transform.position(), spawnPoint->transform.eulerAngles());
+        hero.scene().instantiate(*attackPrefab, spawnPoint->transform.position(), spawnPoint->transform.eulerAngles());
     // Turned over about both axes, its right axis points to -x.
     if (!facingRight) copy.transform.setEulerAngles({180, 0, 180});
+}
+
+bool hurt(Behaviour& hero, bool& invunerable, int& health, int newHealth, const std::shared_ptr<const AudioClip>& fxHurt) {
+    if (invunerable) return false;
+    invunerable = true;
+    health = newHealth;
+    hero.startRoutine("DamageEffect");
+    SoundManager::play(hero.engine(), fxHurt);
+    if (health < 0) return false;  // a hit on a hero already dead: the bar stays as it is
+    HUD::refresh(hero.engine(), health);
+    return health <= 0;
+}
+
+void die(bool& isAlive, Animator* anim, Rigidbody* body) {
+    isAlive = false;
+    if (anim) anim->setTrigger("Death");
+    if (body) body->setVelocity({0, 0});
 }
 
 Routine damageFlash(Handle<Camera> camera, Handle<SpriteRenderer> sprite, bool& invunerable) {

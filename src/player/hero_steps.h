@@ -47,9 +47,21 @@ void jumpRule(Engine& engine, bool grounded, bool& jumping, bool& doubleJump, Ri
 // "VelY", "JumpFall" and "Walk" from the body and the ground probe.
 void setAnimations(Animator* anim, const Rigidbody* body, bool grounded);
 
-// A copy of the punch template at the spawn point, turned to fly left when
-// the hero faces left. An unset template or spawn point spawns nothing.
-void spawnAttack(Scene& scene, const GameObject* attackPrefab, const GameObject* spawnPoint, bool facingRight);
+// The punch that spawns an attack object: the trigger "Punch", the next
+// cooldown, and a copy of the template at the spawn point, turned to fly
+// left when the hero faces left. An unset template or spawn point spawns
+// nothing.
+void punchAndSpawn(Behaviour& hero, Animator* anim, float& nextAttack, float attackRate, const GameObject* attackPrefab,
+                   const GameObject* spawnPoint, bool facingRight);
+
+// A hit, unless `invunerable`: the hero becomes invulnerable, `health`
+// becomes `newHealth`, the owner's routine "DamageEffect" begins, `fxHurt`
+// plays and the life bar shows what is left. True when the hit leaves the
+// hero at 0, so that it dies; a hit on a hero already below 0 leaves the
+// bar alone.
+bool hurt(Behaviour& hero, bool& invunerable, int& health, int newHealth, const std::shared_ptr<const AudioClip>& fxHurt);
+// The hero falls dead where it stands: "Death", and no more motion of its own.
+void die(bool& isAlive, Animator* anim, Rigidbody* body);
 
 // After a hit: a short shake, ten hide-show passes of 0.2 s, and the end of
 // the invulnerability at 2.0 s. `invunerable` is the owner's own field; the

@@ -42,9 +42,7 @@ void Player2::Jump() {
 void Player2::Flip() { hero::flip(transform(), facingRight); }
 
 void Player2::Attack() {
-    if (Animator* a = anim.get()) a->setTrigger("Punch");
-    nextAttack = time().now() + attackRate;
-    hero::spawnAttack(scene(), attackPrefab.get(), spawnAttack.get(), facingRight);
+    hero::punchAndSpawn(*this, anim.get(), nextAttack, attackRate, attackPrefab.get(), spawnAttack.get(), facingRight);
 }
 
 void Player2::SetAnimations() { hero::setAnimations(anim.get(), rb2d.get(), grounded); }

@@ -46,24 +46,13 @@ void PlayerBackup::Flip() { hero::flip(transform(), facingRight); }
 
 void PlayerBackup::Attack() {
     if (!isAlive) return;
-    if (Animator* a = anim.get()) a->setTrigger("Punch");
-    nextAttack = time().now() + attackRate;
-    hero::spawnAttack(scene(), attackPrefab.get(), spawnAttack.get(), facingRight);
+    hero::punchAndSpawn(*this, anim.get(), nextAttack, attackRate, attackPrefab.get(), spawnAttack.get(), facingRight);
 }
 
 void PlayerBackup::DamagePlayer() {
-    if (invunerable) return;
-    invunerable = true;
-    health -= 1;
-    startRoutine(DamageEffect(), "DamageEffect");
-    SoundManager::play(engine(), fxHurt);
-    if (health < 0) return;  // a hit on a hero already dead: the bar stays as it is
-    HUD::refresh(engine(), health);
-    if (health > 0) return;
+    if (!hero::hurt(*this, invunerable, health, health - 1, fxHurt)) return;
     // This hero has no mana: its bar stays as it was.
-    isAlive = false;
-    if (Animator* a = anim.get()) a->setTrigger("Death");
-    if (Rigidbody* body = rb2d.get()) body->setVelocity({0, 0});
+    hero::die(isAlive, anim.get(), rb2d.get());
     invoke("ReloadLevel", 3.0f);
 }
 

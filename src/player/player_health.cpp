@@ -13,17 +13,8 @@ void Player::DamagePlayer() { damage(false); }
 void Player::DamagePlayerInstantDeath() { damage(true); }
 
 void Player::damage(bool instantDeath) {
-    if (invunerable) return;
-    invunerable = true;
-    health = instantDeath ? 0 : health - 1;
-    startRoutine(DamageEffect(), "DamageEffect");
-    SoundManager::play(engine(), fxHurt);
-    if (health < 0) return;  // a hit on a hero already dead: the bar stays as it is
-    HUD::refresh(engine(), health);
-    if (health > 0) return;
-    isAlive = false;
-    if (Animator* a = anim.get()) a->setTrigger("Death");
-    if (Rigidbody* body = rb2d.get()) body->setVelocity({0, 0});
+    if (!hero::hurt(*this, invunerable, health, instantDeath ? 0 : health - 1, fxHurt)) return;
+    hero::die(isAlive, anim.get(), rb2d.get());
     mana = 1;
     HUDMana::refresh(engine(), 1);
     invoke("ReloadLevel", 3.0f);
