@@ -8,7 +8,7 @@
 
 namespace canopy::game {
 
-using Keys = canopy::Key;
+using Keys = canopy::KeyCode;
 
 void Player3::start() {
     sprite = gameObject().getComponent<SpriteRenderer>();

@@ -13,7 +13,6 @@
 
 using namespace canopy;
 using namespace canopy::game;
-using KeyCode = canopy::Key;
 
 namespace {
 constexpr float kDt = 1.0f / 60.0f;
