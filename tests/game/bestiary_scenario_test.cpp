@@ -38,7 +38,8 @@ TEST(BestiaryScenario, TheScriptedRunKillsTheTemplateSnakeAndItsLootLands) {
     }
     EXPECT_FALSE(classes.contains("Snake")) << "the template snake is dead";
     for (const char* cls : {"SnakeLVL2", "EnemyFollow", "EnemyController", "Tatu", "Enemy2", "EnemyPort", "EnemyTrigger",
-                            "PorcoEspinho", "SnakeUpDown", "Skeleton", "Capivara"})
+                            "PorcoEspinho", "SnakeUpDown", "Skeleton", "Capivara", "Monkey", "PortPirate", "MonkeyWhite",
+                            "ProjectParabole", "Tucano", "Ghost", "DragonEnemy"})
         EXPECT_TRUE(classes.contains(cls)) << cls;
     EXPECT_GE(onLedge + coins, 1) << "its loot lies on the ledge or was picked up";
     fs::remove_all(dir);
