@@ -10,7 +10,14 @@ namespace canopy::game {
 bool& PauseMenu::GameIsPaused(Engine& engine) { return RunState::of(engine).GameIsPaused; }
 
 void PauseMenu::update() {
-    if (!engine().input.virtualButtonDown("Pause")) return;
+    const Input& input = engine().input;
+    // A player who switched windows or lost the pad finds the game waiting
+    // for them, and picks it up again with Resume or the pause key.
+    if ((input.focusLost() || input.joystickUnplugged()) && !GameIsPaused(engine())) {
+        Pause();
+        return;
+    }
+    if (!input.virtualButtonDown("Pause")) return;
     if (GameIsPaused(engine())) Resume();
     else Pause();
 }

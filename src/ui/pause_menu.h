@@ -1,7 +1,9 @@
 #pragma once
 // Pausing: one key (or the screen's buttons) stops the game's clock, the
 // sounds and the music and shows the pause panel; the same key or Resume
-// sets it all going again. MenuStart leaves for the level select.
+// sets it all going again. MenuStart leaves for the level select. Losing
+// the window's focus or unplugging the pad pauses too; only the player
+// resumes.
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"

@@ -63,6 +63,30 @@ TEST(PauseMenu, CapsLockPausesTheClockAndTheSoundsThenResumesThem) {
     EXPECT_TRUE(w.paused());
 }
 
+TEST(PauseMenu, LosingTheWindowOrThePadPausesAndOnlyThePlayerResumes) {
+    for (InputEvent::Type cause : {InputEvent::Type::FocusLost, InputEvent::Type::JoystickRemoved}) {
+        PauseWorld w;
+        w.step();
+        InputEvent e;
+        e.type = cause;
+        w.engine.input.queue(e);
+        w.step();
+        EXPECT_TRUE(w.paused());
+        EXPECT_TRUE(w.panel.activeSelf());
+        EXPECT_EQ(w.engine.time.timeScale, 0.0f);
+        w.step(30);
+        EXPECT_TRUE(w.paused()) << "no resuming by itself";
+
+        w.engine.input.queue(e);  // a second loss while paused leaves it paused
+        w.step();
+        EXPECT_TRUE(w.paused());
+        w.tap(Key::CapsLock);
+        w.step();
+        EXPECT_FALSE(w.paused());
+        EXPECT_EQ(w.engine.time.timeScale, 1.0f);
+    }
+}
+
 TEST(PauseMenu, MenuStartWhilePausedRestartsTheClockAndLeavesASecondLater) {
     PauseWorld w;
     w.step();

@@ -89,6 +89,7 @@ void Input::beginFrame() {
     up_.fill(false);
     buttonDown_.fill(false);
     buttonUp_.fill(false);
+    focusLost_ = joystickUnplugged_ = false;
     // Touches that ended last frame are gone; the rest stand still unless moved.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
@@ -99,6 +100,7 @@ void Input::beginFrame() {
                 if (e.key == KeyCode::None) break;
                 if (!held_[idx(e.key)]) down_[idx(e.key)] = true;
                 held_[idx(e.key)] = true;
+                lastDevice_ = Device::Keyboard;
                 break;
             case InputEvent::Type::KeyUp:
                 if (e.key == KeyCode::None || !held_[idx(e.key)]) break;
@@ -109,15 +111,25 @@ void Input::beginFrame() {
                 if (!validButton(e.button)) break;
                 if (!buttonHeld_[e.button]) buttonDown_[e.button] = true;
                 buttonHeld_[e.button] = true;
+                lastDevice_ = Device::Joystick;
                 break;
             case InputEvent::Type::ButtonUp:
                 if (!validButton(e.button) || !buttonHeld_[e.button]) break;
                 buttonUp_[e.button] = true;
                 buttonHeld_[e.button] = false;
                 break;
-            case InputEvent::Type::StickX: stick_.x = std::clamp(e.value, -1.0f, 1.0f); break;
-            case InputEvent::Type::StickY: stick_.y = std::clamp(e.value, -1.0f, 1.0f); break;
+            case InputEvent::Type::StickX:
+            case InputEvent::Type::StickY:
+                (e.type == InputEvent::Type::StickX ? stick_.x : stick_.y) = std::clamp(e.value, -1.0f, 1.0f);
+                if (e.value != 0) lastDevice_ = Device::Joystick;
+                break;
             case InputEvent::Type::TouchDown:
+                if (e.touchId == kMousePointer) {
+                    lastDevice_ = Device::Keyboard;
+                } else {
+                    lastDevice_ = Device::Touch;
+                    touchSeen_ = true;
+                }
                 std::erase_if(touches_, [&](const Touch& t) { return t.id == e.touchId; });
                 touches_.push_back({e.touchId, e.position, TouchPhase::Began});
                 break;
@@ -131,6 +143,14 @@ void Input::beginFrame() {
             case InputEvent::Type::TouchUp:
                 for (auto& t : touches_)
                     if (t.id == e.touchId) t.phase = TouchPhase::Ended;
+                break;
+            case InputEvent::Type::FocusLost: focusLost_ = true; break;
+            case InputEvent::Type::JoystickAdded: joystickName_ = e.name; break;
+            case InputEvent::Type::JoystickRemoved:
+                joystickUnplugged_ = true;
+                joystickName_.clear();
+                stick_ = {};
+                if (lastDevice_ == Device::Joystick) lastDevice_ = Device::Keyboard;
                 break;
         }
     }

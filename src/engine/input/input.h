@@ -43,14 +43,27 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// The mouse's pointer number among the touches; every other number is a finger.
+constexpr int kMousePointer = -1;
+
+// What the player last played with: the keyboard (or the mouse), a
+// joystick, or fingers on a touch screen.
+enum class Device { None, Keyboard, Joystick, Touch };
+
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, ButtonDown, ButtonUp, StickX, StickY, TouchDown, TouchMove, TouchUp };
+    enum class Type {
+        KeyDown, KeyUp, ButtonDown, ButtonUp, StickX, StickY, TouchDown, TouchMove, TouchUp,
+        FocusLost,       // the window stopped receiving the player's input
+        JoystickAdded,   // joystick 1 is now the pad named `name`
+        JoystickRemoved  // joystick 1 was unplugged
+    };
     Type type = Type::KeyDown;
     KeyCode key = KeyCode::None;
     int button = 0;      // joystick 1 button, 0 south, 1 east, 2 west, 3 north, 4 left shoulder, 5 right shoulder, 8-11 d-pad
     float value = 0;     // stick position in [-1, 1]
     int touchId = 0;
     Vec2 position;
+    std::string name;    // JoystickAdded: the pad's name
 };
 
 // How the virtual axis and buttons are made from keys and joystick buttons.
@@ -107,6 +120,17 @@ public:
 
     const std::vector<Touch>& touches() const { return touches_; }
 
+    // The device of the latest press (key, joystick button or stick, finger);
+    // a mouse click counts as the keyboard. Lasts for the run.
+    Device lastDevice() const { return lastDevice_; }
+    // Whether a finger has touched the screen at any time in the run.
+    bool touchSeen() const { return touchSeen_; }
+    // This frame: the window lost focus; joystick 1 was unplugged.
+    bool focusLost() const { return focusLost_; }
+    bool joystickUnplugged() const { return joystickUnplugged_; }
+    // The name of joystick 1, empty while none is plugged in.
+    const std::string& joystickName() const { return joystickName_; }
+
     InputBindings& bindings() { return bindings_; }
     const InputBindings& bindings() const { return bindings_; }
     void setRemap(InputRemap remap) { remap_ = std::move(remap); }
@@ -126,6 +150,9 @@ private:
     std::array<bool, kJoystickButtons> buttonHeld_{}, buttonDown_{}, buttonUp_{};
     Vec2 stick_;
     std::vector<Touch> touches_;
+    Device lastDevice_ = Device::None;
+    bool touchSeen_ = false, focusLost_ = false, joystickUnplugged_ = false;
+    std::string joystickName_;
     std::vector<InputEvent> queued_;
     InputBindings bindings_;
     InputRemap remap_ = InputRemap::defaults();

@@ -19,6 +19,13 @@ namespace canopy {
 
 class Engine;
 
+// A machine played by touch first (a phone or a tablet).
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || (defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE)
+inline constexpr bool kTouchScreenDevice = true;
+#else
+inline constexpr bool kTouchScreenDevice = false;
+#endif
+
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
 // The data folder when none is given: $XDG_DATA_HOME/canopy, else

@@ -4,6 +4,16 @@ namespace canopy {
 
 SdlInput::SdlInput() { openFirstController(); }
 
+void SdlInput::announceController(Input& input) {
+    if (!controller_ || announced_) return;
+    InputEvent ev;
+    ev.type = InputEvent::Type::JoystickAdded;
+    const char* name = SDL_GameControllerName(controller_);
+    ev.name = name ? name : "Game controller";
+    input.queue(ev);
+    announced_ = true;
+}
+
 SdlInput::~SdlInput() {
     if (controller_) SDL_GameControllerClose(controller_);
 }
@@ -12,7 +22,10 @@ void SdlInput::openFirstController() {
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
         if (!SDL_IsGameController(i)) continue;
         controller_ = SDL_GameControllerOpen(i);
-        if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+        if (controller_) {
+            controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+            announced_ = false;
+        }
     }
 }
 
@@ -68,6 +81,7 @@ int buttonNumber(Uint8 b) {
 }  // namespace
 
 void SdlInput::handle(const SDL_Event& e, Input& input) {
+    announceController(input);  // a pad plugged in before the first event
     InputEvent ev;
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -78,7 +92,9 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             if (ev.key != KeyCode::None) input.queueDevice(ev);
             return;
         case SDL_CONTROLLERDEVICEADDED:
+            // SDL maps any pad its controller database knows the moment it arrives.
             if (!controller_) openFirstController();
+            announceController(input);
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (controller_ && e.cdevice.which == controllerId_) {
@@ -86,7 +102,10 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
                 controller_ = nullptr;
                 controllerId_ = -1;
                 input.releaseAll();
+                ev.type = InputEvent::Type::JoystickRemoved;
+                input.queue(ev);
                 openFirstController();
+                announceController(input);
             }
             return;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -108,7 +127,11 @@ void SdlInput::handle(const SDL_Event& e, Input& input) {
             }
             return;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.releaseAll();
+                ev.type = InputEvent::Type::FocusLost;
+                input.queue(ev);
+            }
             return;
         default: return;
     }

@@ -18,8 +18,11 @@ public:
 
 private:
     void openFirstController();
+    // Tells the input which pad is joystick 1, once per pad.
+    void announceController(Input& input);
     SDL_GameController* controller_ = nullptr;
     SDL_JoystickID controllerId_ = -1;
+    bool announced_ = false;
 };
 
 }  // namespace canopy

@@ -13,7 +13,7 @@ namespace canopy {
 class SdlPointer {
 public:
     // The mouse is pointer -1; fingers get small numbers from 1 on.
-    static constexpr int kMouse = -1;
+    static constexpr int kMouse = kMousePointer;
 
     void handle(const SDL_Event& e, Input& input, SDL_Window* window, SDL_Renderer* renderer);
 

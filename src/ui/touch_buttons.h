@@ -1,0 +1,29 @@
+#pragma once
+// The level's on-screen run, jump and attack buttons, shown only where
+// there is touch: from the first finger on the screen, and at the start of
+// a level when the last input was a touch. A key or pad press does not hide
+// them in the middle of a level. The settings file can force them on or off.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+
+namespace canopy::game {
+
+class TouchButtons : public Behaviour {
+    CANOPY_REFLECT_ACCESS(TouchButtons);
+
+public:
+    // The buttons shown and hidden together.
+    std::vector<Handle<GameObject>> buttons;
+
+    void start() override;
+    void update() override;
+    bool shown() const { return shown_; }
+
+private:
+    void show(bool on);
+    bool shown_ = false;
+};
+
+}  // namespace canopy::game
