@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/input/settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "game/sound_manager.h"
@@ -11,6 +12,9 @@
 namespace canopy::game {
 
 using Keys = canopy::KeyCode;
+
+// How long each jump assist waits: after leaving a ledge, before landing.
+constexpr float kAssistWindow = 0.1f;
 
 float Player::gameTime() const { return time().now(); }
 
@@ -30,7 +34,9 @@ void Player::update() {
     const Input& in = engine().input;
 
     // The ground probe: a fixed rectangle under the feet.
+    const bool wasGrounded = grounded;
     grounded = hero::groundUnderFeet(engine(), transform(), groundMask_);
+    trackAssists(wasGrounded);
     // Movement with the command of the frames before.
     MovePlayer(speed);
     // Arrow keys: every press and every release overwrites the command.
@@ -40,6 +46,11 @@ void Player::update() {
     if (in.keyUp(Keys::Right)) speed = 0;
     // The space bar jumps even for a dead hero.
     if (in.keyDown(Keys::Space)) jumpRule();
+    // A press kept by the jump buffer lands now.
+    if (grounded && gameTime() <= bufferedUntil_) {
+        bufferedUntil_ = -1;
+        jumpRule();
+    }
     // The animator follows the hero's state.
     SetAnimations();
     // Attacks and the joystick.
@@ -95,7 +106,25 @@ void Player::Jump() {
     jumpRule();
 }
 
-void Player::jumpRule() { hero::jumpRule(engine(), grounded, jumping, doubleJump, rb2d.get(), jumpForce, fxJump); }
+// Opens the coyote window when the hero walks (not jumps) off the ground.
+void Player::trackAssists(bool wasGrounded) {
+    const float now = gameTime();
+    if (grounded && !wasGrounded) groundedSince_ = now;
+    if (!grounded && wasGrounded && groundJumpAt_ < groundedSince_ && Settings::current(engine()).coyoteTime)
+        coyoteUntil_ = now + kAssistWindow;
+}
+
+void Player::jumpRule() {
+    const bool coyote = !grounded && gameTime() <= coyoteUntil_;
+    if (grounded || coyote) {
+        coyoteUntil_ = -1;
+        groundJumpAt_ = gameTime();
+    }
+    const bool doesNothing = !grounded && !coyote && !doubleJump;
+    hero::jumpRule(engine(), grounded || coyote, jumping, doubleJump, rb2d.get(), jumpForce, fxJump);
+    // A press that did nothing in the air may still count on landing.
+    if (doesNothing && Settings::current(engine()).jumpBuffer) bufferedUntil_ = gameTime() + kAssistWindow;
+}
 
 void Player::WalkLeft() { speed = -speedX; }
 void Player::WalkRight() { speed = speedX; }

@@ -113,8 +113,13 @@ private:
     Routine DamageEffect();
     void ReloadLevel();
     float gameTime() const;
+    void trackAssists(bool wasGrounded);
 
     LayerMask groundMask_;  // the "Ground" layer, looked up once
+    // The player's jump assists (off unless chosen in the options): a ground
+    // jump still allowed until coyoteUntil_ after walking off a ledge, and a
+    // press that did nothing in the air kept until bufferedUntil_ for landing.
+    float groundedSince_ = 0, groundJumpAt_ = -1, coyoteUntil_ = -1, bufferedUntil_ = -1;
 };
 
 }  // namespace canopy::game

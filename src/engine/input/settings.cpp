@@ -128,6 +128,38 @@ Settings parseSettings(const std::string& text) {
             s.fitToWindow = scaling == "fit";
         }
     }
+    if (j.contains("window")) {
+        const Json& w = objectAt(j, "window");
+        for (auto [name, side] : {std::pair{"width", &s.window.width}, std::pair{"height", &s.window.height}}) {
+            if (!w.contains(name)) continue;
+            const Json& v = w[name];
+            if (!v.is_number_integer() || v.get<long long>() < 160 || v.get<long long>() > 16384)
+                bad(std::string("\"window\".") + name + " must be a whole number of pixels from 160 to 16384");
+            *side = v.get<int>();
+        }
+        if (w.contains("fullscreen")) {
+            if (!w["fullscreen"].is_boolean()) bad("\"window\".fullscreen must be true or false");
+            s.window.fullscreen = w["fullscreen"].get<bool>();
+        }
+    }
+    if (j.contains("assists")) {
+        const Json& a = objectAt(j, "assists");
+        for (auto [name, flag] : {std::pair{"coyoteTime", &s.coyoteTime}, std::pair{"jumpBuffer", &s.jumpBuffer}}) {
+            if (!a.contains(name)) continue;
+            if (!a[name].is_boolean()) bad(std::string("\"assists\".") + name + " must be true or false");
+            *flag = a[name].get<bool>();
+        }
+    }
+    if (j.contains("touch")) {
+        const Json& t = objectAt(j, "touch");
+        if (t.contains("buttons")) {
+            const Json& b = t["buttons"];
+            if (b == "auto") s.touchButtons = TouchButtonsMode::Auto;
+            else if (b == "on") s.touchButtons = TouchButtonsMode::On;
+            else if (b == "off") s.touchButtons = TouchButtonsMode::Off;
+            else bad("\"touch\".buttons must be \"auto\", \"on\" or \"off\"");
+        }
+    }
     return s;
 }
 
@@ -153,6 +185,10 @@ std::string settingsToJson(const Settings& s) {
     j["buttons"] = virt;
     j["volume"] = {{"effects", s.effectsVolume}, {"music", s.musicVolume}};
     j["video"] = {{"scaling", s.fitToWindow ? "fit" : "integer"}};
+    const char* touch = s.touchButtons == TouchButtonsMode::On ? "on" : s.touchButtons == TouchButtonsMode::Off ? "off" : "auto";
+    j["touch"] = {{"buttons", touch}};
+    j["assists"] = {{"coyoteTime", s.coyoteTime}, {"jumpBuffer", s.jumpBuffer}};
+    j["window"] = {{"width", s.window.width}, {"height", s.window.height}, {"fullscreen", s.window.fullscreen}};
     return j.dump(2) + "\n";
 }
 
@@ -186,10 +222,39 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefau
     return out;
 }
 
+Settings& Settings::current(Engine& engine) { return engine.run.get<Settings>(); }
+
 void applySettings(Engine& engine, const Settings& s) {
+    Settings::current(engine) = s;
     engine.input.setRemap(s.remap);
     engine.input.bindings() = s.bindings;
     if (auto* audio = engine.subsystem<Audio>()) audio->setVolumes(s.effectsVolume, s.musicVolume);
+}
+
+bool saveSettings(Engine& engine) {
+    if (engine.config().dataDir.empty()) return false;
+    const std::filesystem::path file = engine.config().dataDir / kSettingsFileName;
+    platform::ReadResult old = platform::readFile(file.string(), 256 * 1024);
+    if (old) {
+        try {
+            parseSettings(std::string(old.bytes.begin(), old.bytes.end()));
+        } catch (const std::exception&) {
+            std::error_code ec;
+            const std::filesystem::path kept = engine.config().dataDir / "settings.damaged.json";
+            std::filesystem::rename(file, kept, ec);
+            if (ec) {
+                logWarning(file.string() + ": does not read as settings and cannot be kept aside (" + ec.message() +
+                           "); not written");
+                return false;
+            }
+            logWarning(file.string() + ": did not read as settings; kept as " + kept.string());
+        }
+    }
+    const std::string text = settingsToJson(Settings::current(engine));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    platform::WriteResult w = platform::writeFileAtomically(file.string(), {bytes, text.size()});
+    if (!w) logWarning(file.string() + ": cannot write the settings: " + w.error);
+    return static_cast<bool>(w);
 }
 
 Settings loadAndApplySettings(Engine& engine) {

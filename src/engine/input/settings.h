@@ -25,6 +25,18 @@ namespace canopy {
 
 class Engine;
 
+// Whether the on-screen touch buttons show: "auto" once a finger has
+// touched the screen (always on a phone), or always "on" or "off".
+enum class TouchButtonsMode { Auto, On, Off };
+
+// The game window as the player left it: its size (while not full screen)
+// and whether it was full screen.
+struct WindowPlacement {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
 struct Settings {
     InputRemap remap = InputRemap::defaults();
     InputBindings bindings = InputBindings::defaults();
@@ -33,6 +45,17 @@ struct Settings {
     // "video": {"scaling": "integer"} (every art pixel the same size, with
     // borders) or "fit" (the whole height, pixels of uneven size).
     bool fitToWindow = false;
+    // "touch": {"buttons": "auto" | "on" | "off"}
+    TouchButtonsMode touchButtons = TouchButtonsMode::Auto;
+    // "assists": {"coyoteTime": false, "jumpBuffer": false}: a ground jump
+    // just after leaving a ledge, and a jump press just before landing.
+    bool coyoteTime = false;
+    bool jumpBuffer = false;
+    // "window": {"width": 1280, "height": 720, "fullscreen": false}
+    WindowPlacement window;
+
+    // The settings in force for the run (set by applySettings).
+    static Settings& current(Engine& engine);
 };
 
 inline constexpr const char* kSettingsFileName = "settings.json";
@@ -59,5 +82,11 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefau
 // audio module. The defaults file is written only by the windowed game.
 Settings loadAndApplySettings(Engine& engine);
 void applySettings(Engine& engine, const Settings& settings);
+
+// Writes the settings in force (Settings::current) to the data folder's
+// file at once, atomically. A file there that does not read as settings is
+// kept beside it as "settings.damaged.json" first. False, with the problem
+// logged, when it cannot be written; nothing is written without a folder.
+bool saveSettings(Engine& engine);
 
 }  // namespace canopy

@@ -9,14 +9,18 @@
 
 namespace canopy {
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
+std::unique_ptr<Window> Window::open(const std::string& title, const WindowPlacement& placement,
+                                     std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->placement_ = placement;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, placement.width,
+                                  placement.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -49,8 +53,15 @@ bool Window::pollEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         else if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
-            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            setFullscreen(!placement_.fullscreen);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                   !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+            // Only the window's own size is remembered, not the screen's.
+            if (e.window.data1 != placement_.width || e.window.data2 != placement_.height) {
+                placement_.width = e.window.data1;
+                placement_.height = e.window.data2;
+                changed_ = true;
+            }
         }
         keys_->handle(e, input);
         pointer_->handle(e, input, window_, renderer_);
@@ -59,6 +70,19 @@ bool Window::pollEvents(Input& input) {
 }
 
 void Window::present() { SDL_RenderPresent(renderer_); }
+
+void Window::setFullscreen(bool on) {
+    if (on == placement_.fullscreen) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    placement_.fullscreen = on;
+    changed_ = true;
+}
+
+std::optional<WindowPlacement> Window::takeChange() {
+    if (!changed_) return std::nullopt;
+    changed_ = false;
+    return placement_;
+}
 
 int Window::refreshRate() const {
     SDL_DisplayMode mode;

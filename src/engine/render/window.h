@@ -3,7 +3,10 @@
 // its events turned into input (keys, controllers, mouse and fingers), F11
 // for full screen. The frame loop that uses it lives with the runner.
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/input/settings.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -16,9 +19,11 @@ class SdlPointer;
 
 class Window {
 public:
-    // Starts the video system and opens a resizable 1280x720 window; nullptr
-    // with `error` set when either cannot be done.
-    static std::unique_ptr<Window> open(const std::string& title, std::string& error);
+    // Starts the video system and opens a resizable window of the placement's
+    // size, full screen when it says so; nullptr with `error` set when either
+    // cannot be done.
+    static std::unique_ptr<Window> open(const std::string& title, const WindowPlacement& placement,
+                                        std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -26,6 +31,10 @@ public:
     // Takes every pending event into `input`; false once the window was closed.
     bool pollEvents(Input& input);
     void present();
+    // The placement once the player resized the window or toggled full
+    // screen (F11, or setFullscreen), each change once; otherwise nothing.
+    std::optional<WindowPlacement> takeChange();
+    void setFullscreen(bool on);
 
     SDL_Renderer* renderer() const { return renderer_; }
     // The display's refresh rate in Hz; 60 when the display does not say.
@@ -41,6 +50,8 @@ private:
     std::unique_ptr<SdlInput> keys_;
     std::unique_ptr<SdlPointer> pointer_;
     bool vsync_ = false;
+    WindowPlacement placement_;
+    bool changed_ = false;
 };
 
 }  // namespace canopy

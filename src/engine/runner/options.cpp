@@ -40,6 +40,8 @@ const char* usageText() {
            "  --watch NAME            show object NAME's position in the trace (repeatable)\n"
            "  --screenshot FRAME FILE draw frame FRAME offscreen to the PNG file FILE\n"
            "  --screen WxH            headless: draw and lay out buttons on a W x H screen (default 1280x720)\n"
+           "  --fullscreen            in a window: start full screen (the settings remember the last run's choice)\n"
+           "  --windowed              in a window: start in a window\n"
            "  --frame-times FILE      in a window: write when each frame was shown (ms since 1970)\n"
            "  --check                 check every scene and prefab, report problems, exit 1 on any\n"
            "  --tiled-types FILE      write the Tiled project FILE with a class per prefab, then exit\n"
@@ -77,6 +79,11 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
         else if (a == "--trace") o.traceFile = value();
         else if (a == "--watch") o.watch.push_back(value());
         else if (a == "--frame-times") o.frameTimesFile = value();
+        else if (a == "--fullscreen" || a == "--windowed") {
+            const bool full = a == "--fullscreen";
+            if (o.fullscreen && *o.fullscreen != full) throw UsageError("give --fullscreen or --windowed, not both");
+            o.fullscreen = full;
+        }
         else if (a == "--screenshot") {
             o.screenshotFrame = parseNumber<std::uint64_t>(a, value());
             o.screenshotFile = value();
@@ -93,6 +100,7 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
     if (!o.headless && (o.frames || o.seconds || !o.dumpFile.empty() || !o.traceFile.empty() || o.screenshotFrame))
         throw UsageError("--frames, --seconds, --dump, --trace and --screenshot need --headless");
     if (!o.headless && o.screen) throw UsageError("--screen sets the headless picture; a window takes its own size");
+    if (o.headless && o.fullscreen) throw UsageError("--fullscreen and --windowed choose the window; there is none with --headless");
     if (o.headless && !o.frameTimesFile.empty()) throw UsageError("--frame-times measures a window; it does not go with --headless");
     return o;
 }

@@ -32,6 +32,8 @@ struct RunOptions {
     std::optional<std::pair<int, int>> screen;
     std::string assetsDir;          // empty: the assets folder found beside the game
     std::string frameTimesFile;     // in a window: when each frame was shown, one line a frame
+    // --fullscreen / --windowed: this run's window, whatever the settings remember.
+    std::optional<bool> fullscreen;
 
     // Frames a headless run lasts: --frames, else --seconds at --fps, else one.
     std::uint64_t frameCount() const;

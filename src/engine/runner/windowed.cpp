@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "engine/core/engine.h"
+#include "engine/input/settings.h"
 #include "engine/render/presentation.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -17,7 +18,10 @@ namespace canopy {
 
 int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script, const std::string& title) {
     std::string error;
-    std::unique_ptr<Window> window = Window::open(title, error);
+    // The window as the player left it last time, unless the command line says otherwise.
+    WindowPlacement placement = Settings::current(engine).window;
+    if (options.fullscreen) placement.fullscreen = *options.fullscreen;
+    std::unique_ptr<Window> window = Window::open(title, placement, error);
     if (!window) {
         std::cerr << "canopy: " << error << "\n";
         return 1;
@@ -38,6 +42,10 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     std::uint64_t frameIndex = 0;
     while (window->pollEvents(engine.input) && !engine.quitRequested()) {
         if (script) script->feed(frameIndex, engine.input);
+        if (std::optional<WindowPlacement> changed = window->takeChange()) {
+            Settings::current(engine).window = *changed;
+            saveSettings(engine);
+        }
         // One game frame per displayed frame; the fixed physics step inside
         // the engine keeps the simulation the same at 60, 120 or 144 Hz.
         engine.frame(static_cast<float>(dt));

@@ -79,11 +79,20 @@ TEST_F(SettingsTest, RemapsTheGamesKeysButtonsAndVolumes) {
         "joystickButtons": {"0": 3},
         "buttons": {"Jump": {"keys": ["Up"]}},
         "volume": {"effects": 0.5, "music": 0.25},
-        "video": {"scaling": "fit"}
+        "video": {"scaling": "fit"},
+        "touch": {"buttons": "off"},
+        "window": {"width": 1600, "height": 900, "fullscreen": true}
     })");
     test::World w(config());
     Audio& audio = w.engine.addSubsystem<Audio>(w.engine);
-    EXPECT_TRUE(loadAndApplySettings(w.engine).fitToWindow);
+    const Settings loaded = loadAndApplySettings(w.engine);
+    EXPECT_TRUE(loaded.fitToWindow);
+    EXPECT_EQ(loaded.touchButtons, TouchButtonsMode::Off);
+    EXPECT_EQ(Settings::current(w.engine).touchButtons, TouchButtonsMode::Off) << "in force for the run";
+    EXPECT_EQ((loaded.window), (WindowPlacement{1600, 900, true}));
+    const Settings again = parseSettings(settingsToJson(loaded));
+    EXPECT_EQ(again.touchButtons, TouchButtonsMode::Off);
+    EXPECT_EQ((again.window), (WindowPlacement{1600, 900, true}));
     Input& in = w.input();
 
     in.queueDevice(device(InputEvent::Type::KeyDown, KeyCode::X));      // the player's jump key
@@ -125,6 +134,10 @@ TEST_F(SettingsTest, BrokenFilesKeepTheDefaultsAndNameTheFile) {
         "{\"joystickButtons\": {\"south\": 1}}",
         "{\"volume\": {\"music\": 2}}",
         "{\"video\": {\"scaling\": \"stretch\"}}",
+        "{\"touch\": {\"buttons\": true}}",
+        "{\"window\": {\"width\": 20}}",
+        "{\"window\": {\"fullscreen\": 1}}",
+        "{\"assists\": {\"coyoteTime\": \"yes\"}}",
         "{\"axes\": {\"Horizontal\": {\"negative\": \"Left\"}}}",
     };
     for (const char* text : broken) {
@@ -143,6 +156,29 @@ TEST_F(SettingsTest, BrokenFilesKeepTheDefaultsAndNameTheFile) {
         w.step();
         EXPECT_FALSE(w.input().key(KeyCode::Space));
     }
+}
+
+TEST_F(SettingsTest, AChangeIsWrittenAtOnceAndADamagedFileIsKeptAside) {
+    writeSettings("{\"volume\": {\"music\": ");
+    test::LogCapture log;
+    test::World w(config());
+    loadAndApplySettings(w.engine);
+    Settings::current(w.engine).musicVolume = 0.3f;
+    Settings::current(w.engine).window = {1000, 600, false};
+    ASSERT_TRUE(saveSettings(w.engine));
+    std::ifstream kept(dir.file("settings.damaged.json"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"volume\": {\"music\": ");
+    EXPECT_TRUE(log.contains("settings.damaged.json"));
+    const Settings back = parseSettings(readSettings());
+    EXPECT_FLOAT_EQ(back.musicVolume, 0.3f);
+    EXPECT_EQ((back.window), (WindowPlacement{1000, 600, false}));
+
+    // A sound file is simply replaced: nothing more is kept aside.
+    Settings::current(w.engine).musicVolume = 0.6f;
+    ASSERT_TRUE(saveSettings(w.engine));
+    EXPECT_FLOAT_EQ(parseSettings(readSettings()).musicVolume, 0.6f);
+    std::ifstream stillKept(dir.file("settings.damaged.json"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stillKept), {}), "{\"volume\": {\"music\": ");
 }
 
 TEST_F(SettingsTest, TheWindowedGameWritesDefaultsOnceAndTheyReadBack) {

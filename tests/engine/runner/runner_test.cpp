@@ -79,6 +79,8 @@ TEST(Runner, BadFlagsAndBadScriptsExitWithTwoAndSayWhy) {
         {"--screen 2400x1080", "--screen"},
         {"--headless --frames 3 --seconds 1", "not both"},
         {"--frames 3", "--headless"},
+        {"--fullscreen --windowed", "not both"},
+        {"--headless --fullscreen", "--headless"},
         {"--headless --scene Nowhere", "Nowhere"},
         {"--headless --input " + script.string(), ":2:"},
         {"--headless --input " + (dir.path / "missing.txt").string(), "does not exist"},
