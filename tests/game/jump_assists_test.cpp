@@ -15,7 +15,6 @@
 using namespace canopy;
 using namespace canopy::game;
 using canopy::game::test::HeroWorld;
-using KeyCode = canopy::Key;
 
 namespace {
 

@@ -80,7 +80,7 @@ TEST(PauseMenu, LosingTheWindowOrThePadPausesAndOnlyThePlayerResumes) {
         w.engine.input.queue(e);  // a second loss while paused leaves it paused
         w.step();
         EXPECT_TRUE(w.paused());
-        w.tap(Key::CapsLock);
+        w.tap(KeyCode::CapsLock);
         w.step();
         EXPECT_FALSE(w.paused());
         EXPECT_EQ(w.engine.time.timeScale, 1.0f);

@@ -44,7 +44,7 @@ TEST(TouchButtons, HiddenUntilAFingerTouchesThenKeptForTheLevelOnly) {
     w.step();
     EXPECT_TRUE(first.shown());
     EXPECT_TRUE(first.buttons[0]->activeSelf());
-    w.tap(Key::Space);
+    w.tap(KeyCode::Space);
     w.step();
     EXPECT_TRUE(first.shown()) << "a key press does not hide them in the middle of a level";
 
@@ -67,7 +67,7 @@ TEST(TouchButtons, TheSettingForcesThemOnOrOff) {
         w.step();
         w.touch(1);
         w.step();
-        w.tap(Key::Space);
+        w.tap(KeyCode::Space);
         w.step();
         EXPECT_EQ(t.shown(), mode == TouchButtonsMode::On);
         EXPECT_EQ(t.buttons[0]->activeSelf(), mode == TouchButtonsMode::On);

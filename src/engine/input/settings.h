@@ -10,7 +10,10 @@
 //    "axes": {"Horizontal": {"negative": ["Left"], "positive": ["Right"], "stick": true}},
 //    "buttons": {"Jump": {"keys": ["Space"], "joystick": [0]}},
 //    "volume": {"effects": 1.0, "music": 1.0},   each 0 to 1
-//    "video": {"scaling": "integer"}}           or "fit"
+//    "video": {"scaling": "integer"},           or "fit"
+//    "touch": {"buttons": "auto"},              or "on" / "off"
+//    "assists": {"coyoteTime": false, "jumpBuffer": false},
+//    "window": {"width": 1280, "height": 720, "fullscreen": false}}
 //
 // KeyCode names are those of input scripts (keyName); axes and buttons speak in
 // the game's keys, after the remapping. A physical key that no "keys" entry
