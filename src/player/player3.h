@@ -26,8 +26,8 @@ public:
     float speedX = 0;
     int jumpForce = 0;
 private:
-    bool facinRight = false;  // kept from the designer's data; never used
-    bool Jumping = false;     // kept from the designer's data; never used
+    [[maybe_unused]] bool facinRight = false;  // kept from the designer's data; never used
+    [[maybe_unused]] bool Jumping = false;     // kept from the designer's data; never used
     float speed = 0;
 public:
     int health = 0;
