@@ -1,0 +1,139 @@
+#include "game/level_bot.h"
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "player/player.h"
+
+namespace canopy::game {
+
+namespace {
+constexpr float kDoubleJumpGap = 0.3f;  // seconds between the two taps, when the waypoint gives none
+}
+
+bool LevelBot::actionNamed(const std::string& name, Action& out) {
+    static constexpr std::pair<const char*, Action> kNames[] = {
+        {"run", Action::Run},     {"jump", Action::Jump},   {"double jump", Action::DoubleJump},
+        {"drop", Action::Drop},   {"punch", Action::Punch}, {"shoot", Action::Shoot},
+        {"wait", Action::Wait}};
+    for (auto& [n, a] : kNames)
+        if (name == n) {
+            out = a;
+            return true;
+        }
+    return false;
+}
+
+bool LevelBot::readPath(std::string& error) {
+    const std::string scene = "\"" + engine_.scenes.activeName() + "\"";
+    path_.clear();
+    next_ = 0;
+    running_ = wantRun_ = 0;
+    pendingTap_ = Key::None;
+    secondTapIn_ = -1;
+    waitLeft_ = 0;
+    for (BotWaypoint* w : engine_.scene.findObjectsOfType<BotWaypoint>(true)) {
+        const std::string where = scene + ", waypoint \"" + w->gameObject().name + "\" (number " +
+                                  std::to_string(path_.size() + 1) + ")";
+        Waypoint p;
+        p.x = w->gameObject().transform.position2D().x;
+        if (!actionNamed(w->action, p.action)) {
+            error = where + ": unknown action \"" + w->action +
+                    "\" (run, jump, double jump, drop, punch, shoot or wait)";
+            return false;
+        }
+        if (!(w->seconds >= 0) || !std::isfinite(w->seconds)) {
+            error = where + ": \"seconds\" must be 0 or more";
+            return false;
+        }
+        p.seconds = w->seconds;
+        if (p.action == Action::DoubleJump && p.seconds == 0) p.seconds = kDoubleJumpGap;
+        path_.push_back(p);
+    }
+    if (path_.empty()) {
+        error = scene + " has no bot path: draw BotWaypoint objects in an object layer";
+        return false;
+    }
+    return true;
+}
+
+void LevelBot::press(Key k, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = k;
+    engine_.input.queue(e);
+}
+
+void LevelBot::runTowards(int dir) { wantRun_ = dir; }
+
+void LevelBot::beforeFrame(float dt) {
+    // A tap lasts one frame.
+    if (pendingTap_ != Key::None) {
+        press(pendingTap_, false);
+        pendingTap_ = Key::None;
+    }
+    auto tap = [this](Key k) {
+        press(k, true);
+        pendingTap_ = k;
+    };
+    if (secondTapIn_ >= 0) {
+        secondTapIn_ -= dt;
+        if (secondTapIn_ < 0 && pendingTap_ == Key::None) tap(Key::Space);
+        else if (secondTapIn_ < 0) secondTapIn_ = 0;  // the first tap is still held: next frame
+    }
+
+    const Player* hero = engine_.scene.findObjectOfType<Player>();
+    if (waitLeft_ > 0) {
+        waitLeft_ -= dt;
+        runTowards(0);
+    } else if (hero && next_ < path_.size()) {
+        const float x = hero->transform().position2D().x;
+        const Waypoint& w = path_[next_];
+        const float ahead = w.x - x;
+        // Reached once the hero stands on the waypoint or has passed it the
+        // way it was running.
+        const bool reached = std::abs(ahead) < 0.05f || (running_ != 0 && ahead * static_cast<float>(running_) <= 0);
+        if (reached && pendingTap_ == Key::None && secondTapIn_ < 0) {
+            ++next_;
+            switch (w.action) {
+                case Action::Run: break;
+                case Action::Jump: tap(Key::Space); break;
+                case Action::DoubleJump:
+                    tap(Key::Space);
+                    secondTapIn_ = w.seconds;
+                    break;
+                case Action::Drop: tap(Key::Down); break;
+                case Action::Punch: tap(Key::LeftControl); break;
+                case Action::Shoot: tap(Key::Up); break;
+                case Action::Wait: waitLeft_ = w.seconds; break;
+            }
+            if (waitLeft_ > 0) runTowards(0);
+        } else if (!reached) {
+            runTowards(ahead > 0 ? 1 : -1);
+        }
+        if (next_ < path_.size() && waitLeft_ <= 0) {
+            const float on = path_[next_].x - x;
+            if (std::abs(on) >= 0.05f) runTowards(on > 0 ? 1 : -1);
+        }
+    } else if (next_ >= path_.size()) {
+        runTowards(0);
+    }
+
+    // The hero reads each press and release of the arrows as a new command,
+    // so turning round lets go of one arrow a frame before pressing the other.
+    if (wantRun_ != running_) {
+        if (running_ != 0) {
+            press(running_ > 0 ? Key::Right : Key::Left, false);
+            running_ = 0;
+        } else {
+            press(wantRun_ > 0 ? Key::Right : Key::Left, true);
+            running_ = wantRun_;
+        }
+    }
+}
+
+CANOPY_REFLECT(BotWaypoint) { t.field("action", &BotWaypoint::action).field("seconds", &BotWaypoint::seconds); }
+
+}  // namespace canopy::game

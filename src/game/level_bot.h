@@ -1,0 +1,74 @@
+#pragma once
+// The level bot: plays a level with the keyboard, as a player would, by
+// following a path drawn in the map. The path is an object layer (hidden, so
+// nobody sees it in play) of `BotWaypoint` objects, followed in the layer's
+// order. The bot holds the run key towards the next waypoint; once the hero
+// reaches the waypoint's x it does the waypoint's action and heads on:
+//
+//   run          nothing, the path only bends here
+//   jump         a tap of the space bar
+//   double jump  a tap, and a second tap `seconds` later (0.3 s if unset)
+//   drop         a tap of the down arrow (through a thin floor)
+//   punch        a tap of left Control
+//   shoot        a tap of the up arrow (an arrow, if there is mana)
+//   wait         lets go of the run key for `seconds`
+//
+// Keys go through the engine's input queue like a real keyboard's, so the
+// hero's own rules (ground, cool-downs, mana) decide what happens.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/input/input.h"
+
+namespace canopy {
+class Engine;
+}
+
+namespace canopy::game {
+
+// One point of the bot's path; does nothing in play.
+class BotWaypoint : public Behaviour {
+public:
+    std::string action = "run";
+    float seconds = 0;
+};
+
+class LevelBot {
+public:
+    enum class Action { Run, Jump, DoubleJump, Drop, Punch, Shoot, Wait };
+    struct Waypoint {
+        float x = 0;
+        Action action = Action::Run;
+        float seconds = 0;
+    };
+
+    explicit LevelBot(Engine& engine) : engine_(engine) {}
+
+    // Reads the path of the scene loaded now. Returns false, with `error`
+    // naming the scene, the object and the problem, when the path is missing
+    // or a waypoint has an unknown action or a negative time.
+    bool readPath(std::string& error);
+    // Queues this frame's keys; call before each frame.
+    void beforeFrame(float dt);
+    // Every waypoint has been reached and its action done.
+    bool finished() const { return next_ >= path_.size() && pendingTap_ == Key::None && waitLeft_ <= 0; }
+    const std::vector<Waypoint>& path() const { return path_; }
+
+    static bool actionNamed(const std::string& name, Action& out);
+
+private:
+    void press(Key k, bool down);
+    void runTowards(int dir);
+
+    Engine& engine_;
+    std::vector<Waypoint> path_;
+    std::size_t next_ = 0;
+    int running_ = 0;           // -1 left, 1 right, 0 standing
+    int wantRun_ = 0;           // the direction to hold once the keys allow it
+    Key pendingTap_ = Key::None;  // pressed last frame, let go this frame
+    float secondTapIn_ = -1;    // a double jump's second tap, seconds from now
+    float waitLeft_ = 0;
+};
+
+}  // namespace canopy::game
