@@ -1,0 +1,126 @@
+// Which of the game's classes each level and each menu scene uses, read
+// from the maps: the components of every object a scene places, and of the
+// prefabs those objects spawn (an arrow, a drop, a particle). Until the
+// levels are all drawn, the classes no scene places yet are listed here by
+// name, and the list can only shrink: a class in neither a scene nor the
+// list fails, and so does a listed class that a scene now places.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/runner/options.h"
+#include "game/setup.h"
+#include "support/harness.h"
+#include "temp_folder.h"
+
+using namespace canopy;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Behaviours no level places yet. Take a name out once a level places it.
+const std::set<std::string> kNotYetPlaced = {
+    "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
+    "ButtonResizes", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "FadeHideWall", "KeyDrop",
+    "LoadMenu", "Loot", "ManaArrow", "Particle", "PlatformFall", "PotionAxe", "PotionMP", "SaveGame",
+    "SpikesUpDown", "SpikesUpDownAuto", "TextBlink", "TextGuide", "TextTrigger", "TipText", "TriggerTrap",
+    "Winner",
+};
+
+// Scenes for trying things out, not met by a player.
+const std::set<std::string> kTryOut = {"Sandbox", "Playground", "Empty"};
+
+// The behaviours reflected in the game's folders.
+std::set<std::string> gameBehaviours() {
+    std::set<std::string> out;
+    const std::regex reflect(R"(CANOPY_REFLECT\((\w+)\))");
+    for (const char* folder : {"game", "player", "enemies", "world", "ui"}) {
+        const fs::path dir = fs::path(CANOPY_SOURCE_DIR) / "src" / folder;
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            for (std::sregex_iterator m(text.begin(), text.end(), reflect), end; m != end; ++m) {
+                const std::string name = (*m)[1];
+                const TypeInfo* t = TypeRegistry::instance().find(name);
+                if (!t || !t->create) continue;
+                if (dynamic_cast<Behaviour*>(t->create().get())) out.insert(name);
+            }
+        }
+    }
+    return out;
+}
+
+// The classes on `object`, its children and every object their fields refer to.
+void collect(const GameObject& object, std::set<const GameObject*>& seen, std::set<std::string>& classes) {
+    if (!seen.insert(&object).second) return;
+    for (const auto& c : object.components()) {
+        const TypeInfo* t = TypeRegistry::instance().of(*c);
+        if (!t) continue;
+        classes.insert(t->name);
+        for (const FieldInfo* f : t->allFields()) {
+            if (!f->remap) continue;
+            std::vector<GameObject*> refs;
+            // Reads the references without changing them.
+            f->remap(*c, [&](GameObject* g) {
+                if (g) refs.push_back(g);
+                return g;
+            });
+            for (GameObject* g : refs) collect(*g, seen, classes);
+        }
+    }
+    for (const Transform* child : object.transform.children()) collect(child->gameObject(), seen, classes);
+}
+
+}  // namespace
+
+TEST(LevelClasses, EveryClassOfTheGameIsPlacedInALevelOrListedAsNotYet) {
+    canopy::testing::TempFolder data;
+    test::LogCapture quiet;
+    Engine engine{EngineConfig{.headless = true, .assetsDir = std::string(CANOPY_SOURCE_DIR) + "/assets",
+                               .dataDir = data.path()}};
+    RunOptions options;
+    options.headless = true;
+    gameHooks().setup(engine, options);
+
+    std::map<std::string, std::set<std::string>> byLevel;
+    std::set<std::string> placed;
+    for (const std::string& scene : engine.scenes.sceneList()) {
+        // The menus, the level select and the shop count with the levels (their
+        // classes live there); the scenes for trying things out do not.
+        if (kTryOut.contains(scene) || !engine.scenes.available(scene)) continue;
+        ASSERT_TRUE(engine.scenes.loadNow(engine, scene)) << scene;
+        std::set<const GameObject*> seen;
+        std::set<std::string>& classes = byLevel[scene];
+        for (const auto& o : engine.scene.objects()) collect(*o, seen, classes);
+        placed.insert(classes.begin(), classes.end());
+    }
+    ASSERT_TRUE(byLevel.contains("Level01")) << "no level is drawn";
+
+    const std::set<std::string> game = gameBehaviours();
+    ASSERT_FALSE(game.empty());
+    std::string report;
+    for (auto& [level, classes] : byLevel) {
+        report += level + ":";
+        for (const std::string& c : classes)
+            if (game.contains(c)) report += " " + c;
+        report += "\n";
+    }
+    for (const std::string& c : game) {
+        EXPECT_TRUE(placed.contains(c) || kNotYetPlaced.contains(c))
+            << c << " is placed in no level and not listed as not placed yet\n" << report;
+        EXPECT_FALSE(placed.contains(c) && kNotYetPlaced.contains(c))
+            << c << " is placed now: take it out of kNotYetPlaced in tests/game/level_classes_test.cpp\n" << report;
+    }
+    for (const std::string& c : kNotYetPlaced)
+        EXPECT_TRUE(game.contains(c)) << c << " is listed but is no behaviour of the game";
+    std::cout << report;
+}
