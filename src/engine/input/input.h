@@ -99,6 +99,8 @@ public:
     void queue(const InputEvent& e) { queued_.push_back(e); }
     // An event from a physical device, remapped first (see InputRemap).
     void queueDevice(const InputEvent& e);
+    // The events waiting for the next frame, in the order they came.
+    const std::vector<InputEvent>& queued() const { return queued_; }
     // Makes the queued events this frame's edges (called by the engine).
     void beginFrame();
 

@@ -1,7 +1,9 @@
 #include "engine/runner/input_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/platform/atomic_file.h"
@@ -126,5 +128,56 @@ void InputScript::feed(std::uint64_t frame, Input& input) const {
 std::size_t InputScript::eventCount() const { return events_.size(); }
 
 std::uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+bool InputRecorder::open(const std::string& file, std::string& error) {
+    out_.open(file, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error = "cannot write the input script " + file;
+        return false;
+    }
+    out_ << "# Recorded by canopy --record; replay with --input. Touches are window pixels.\n";
+    out_.flush();
+    return true;
+}
+
+void InputRecorder::record(double seconds, const std::vector<InputEvent>& events) {
+    if (!out_ || events.empty()) return;
+    for (const InputEvent& e : events)
+        if (std::string l = line(seconds, e); !l.empty()) out_ << l << '\n';
+    // Kept on disk as it goes, so a run that ends badly still leaves its script.
+    out_.flush();
+}
+
+std::string InputRecorder::line(double seconds, const InputEvent& e) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.4fs", seconds);
+    auto key = [&](const char* verb) { return std::string(time) + " " + verb + " " + std::string(keyName(e.key)); };
+    auto joy = [&](const char* verb) { return std::string(time) + " " + verb + " Joy" + std::to_string(e.button); };
+    auto touch = [&](const char* phase, bool at) {
+        std::string l = std::string(time) + " touch " + phase + " " + std::to_string(e.touchId);
+        if (at) {
+            char xy[64];
+            std::snprintf(xy, sizeof xy, " %.1f %.1f", e.position.x, e.position.y);
+            l += xy;
+        }
+        return l;
+    };
+    switch (e.type) {
+        case InputEvent::Type::KeyDown: return e.key == Key::None ? "" : key("down");
+        case InputEvent::Type::KeyUp: return e.key == Key::None ? "" : key("up");
+        case InputEvent::Type::ButtonDown: return joy("down");
+        case InputEvent::Type::ButtonUp: return joy("up");
+        case InputEvent::Type::StickX: {
+            char v[32];
+            std::snprintf(v, sizeof v, " stick %.4f", std::clamp(e.value, -1.0f, 1.0f));
+            return std::string(time) + v;
+        }
+        case InputEvent::Type::StickY: return "";
+        case InputEvent::Type::TouchDown: return touch("down", true);
+        case InputEvent::Type::TouchMove: return touch("move", true);
+        case InputEvent::Type::TouchUp: return touch("up", false);
+    }
+    return "";
+}
 
 }  // namespace canopy

@@ -14,6 +14,7 @@
 // Frame 0 is the first frame. Events of one frame are applied in file order.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,23 @@ public:
 
 private:
     std::multimap<std::uint64_t, InputEvent> events_;
+};
+
+// Writes what a person plays as an input script that `--input` replays: one
+// line an event, timed in seconds of the run so that a recording made at
+// 120 or 144 frames a second replays at 60. The left stick's vertical
+// position is not a script event and is left out.
+class InputRecorder {
+public:
+    // Creates (or empties) `file`; false with `error` when it cannot.
+    bool open(const std::string& file, std::string& error);
+    // The events queued for the frame that starts `seconds` into the run.
+    void record(double seconds, const std::vector<InputEvent>& events);
+    // The script line of one event; empty for an event scripts cannot hold.
+    static std::string line(double seconds, const InputEvent& e);
+
+private:
+    std::ofstream out_;
 };
 
 }  // namespace canopy

@@ -43,6 +43,8 @@ const char* usageText() {
            "  --fullscreen            in a window: start full screen (the settings remember the last run's choice)\n"
            "  --windowed              in a window: start in a window\n"
            "  --frame-times FILE      in a window: write when each frame was shown (ms since 1970)\n"
+           "  --record FILE           in a window: write what is played as an input script FILE\n"
+           "  --overview SCENE FILE   draw the whole of scene SCENE into the PNG file FILE, then exit\n"
            "  --check                 check every scene and prefab, report problems, exit 1 on any\n"
            "  --tiled-types FILE      write the Tiled project FILE with a class per prefab, then exit\n"
            "  --help                  show this text\n"
@@ -84,6 +86,12 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
             if (o.fullscreen && *o.fullscreen != full) throw UsageError("give --fullscreen or --windowed, not both");
             o.fullscreen = full;
         }
+        else if (a == "--record") o.recordFile = value();
+        else if (a == "--overview") {
+            o.scene = value();
+            o.overviewFile = value();
+            o.headless = true;
+        }
         else if (a == "--screenshot") {
             o.screenshotFrame = parseNumber<std::uint64_t>(a, value());
             o.screenshotFile = value();
@@ -101,6 +109,7 @@ RunOptions parseOptions(const std::vector<std::string>& args) {
         throw UsageError("--frames, --seconds, --dump, --trace and --screenshot need --headless");
     if (!o.headless && o.screen) throw UsageError("--screen sets the headless picture; a window takes its own size");
     if (o.headless && o.fullscreen) throw UsageError("--fullscreen and --windowed choose the window; there is none with --headless");
+    if (o.headless && !o.recordFile.empty()) throw UsageError("--record writes what is played in a window; it does not go with --headless");
     if (o.headless && !o.frameTimesFile.empty()) throw UsageError("--frame-times measures a window; it does not go with --headless");
     return o;
 }

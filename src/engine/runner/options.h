@@ -34,6 +34,8 @@ struct RunOptions {
     std::string frameTimesFile;     // in a window: when each frame was shown, one line a frame
     // --fullscreen / --windowed: this run's window, whatever the settings remember.
     std::optional<bool> fullscreen;
+    std::string recordFile;         // in a window: write what is played as an input script
+    std::string overviewFile;       // draw the whole of --scene into this PNG, then exit
 
     // Frames a headless run lasts: --frames, else --seconds at --fps, else one.
     std::uint64_t frameCount() const;

@@ -18,6 +18,7 @@
 #include "engine/runner/dump.h"
 #include "engine/runner/input_script.h"
 #include "engine/runner/options.h"
+#include "engine/runner/overview.h"
 #include "engine/runner/windowed.h"
 
 namespace canopy {
@@ -173,6 +174,14 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     const bool loaded = engine.scenes.loadNow(engine, first);
     if (o.headless) {
         if (!loaded) return 1;
+        if (!o.overviewFile.empty()) {
+            // One frame, so that every object has started and stands where play begins.
+            engine.frame(1.0f / static_cast<float>(o.fps));
+            std::string error;
+            if (writeOverview(engine, o.overviewFile, error)) return 0;
+            std::cerr << "canopy: --overview " << o.overviewFile << ": " << error << "\n";
+            return 1;
+        }
         return runHeadless(engine, o, script);
     }
     // The window shows a scene that failed to load as an error on screen.

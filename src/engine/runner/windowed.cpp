@@ -21,6 +21,11 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     // The window as the player left it last time, unless the command line says otherwise.
     WindowPlacement placement = Settings::current(engine).window;
     if (options.fullscreen) placement.fullscreen = *options.fullscreen;
+    InputRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, error)) {
+        std::cerr << "canopy: --record: " << error << "\n";
+        return 1;
+    }
     std::unique_ptr<Window> window = Window::open(title, placement, error);
     if (!window) {
         std::cerr << "canopy: " << error << "\n";
@@ -40,12 +45,15 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
                       .capFps = options.fpsGiven ? options.fps : 0});
     double dt = pacer.endFrame();
     std::uint64_t frameIndex = 0;
+    double elapsed = 0;  // seconds of the run when this frame starts, as a script times it
     while (window->pollEvents(engine.input) && !engine.quitRequested()) {
         if (script) script->feed(frameIndex, engine.input);
         if (std::optional<WindowPlacement> changed = window->takeChange()) {
             Settings::current(engine).window = *changed;
             saveSettings(engine);
         }
+        recorder.record(elapsed, engine.input.queued());
+        elapsed += dt;
         // One game frame per displayed frame; the fixed physics step inside
         // the engine keeps the simulation the same at 60, 120 or 144 Hz.
         engine.frame(static_cast<float>(dt));

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/runner/input_script.h"
@@ -159,4 +161,65 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
             EXPECT_NE(std::string(e.what()).find("s.txt:2:"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(InputRecorder, ARecordedRunReplaysTheSameEventsInTheSameFrames) {
+    // What a player did in a 60 Hz window: keys, a joystick button, the stick and a finger.
+    auto key = [](InputEvent::Type t, Key k) { InputEvent e; e.type = t; e.key = k; return e; };
+    InputEvent joy; joy.type = InputEvent::Type::ButtonDown; joy.button = 7;
+    InputEvent stick; stick.type = InputEvent::Type::StickX; stick.value = -0.25f;
+    InputEvent finger; finger.type = InputEvent::Type::TouchDown; finger.touchId = 3; finger.position = {100.5f, 650};
+    InputEvent lift; lift.type = InputEvent::Type::TouchUp; lift.touchId = 3;
+    const std::vector<std::vector<InputEvent>> played = {
+        {key(InputEvent::Type::KeyDown, Key::Right)}, {}, {key(InputEvent::Type::KeyDown, Key::Space), joy},
+        {key(InputEvent::Type::KeyUp, Key::Space), stick}, {finger}, {}, {lift, key(InputEvent::Type::KeyUp, Key::Right)}};
+    TempDir dir;
+    const fs::path file = dir.path / "run.txt";
+    {
+        InputRecorder recorder;
+        std::string error;
+        ASSERT_TRUE(recorder.open(file.string(), error)) << error;
+        for (size_t f = 0; f < played.size(); ++f) recorder.record(static_cast<double>(f) / 60.0, played[f]);
+    }
+    const InputScript script = InputScript::load(file, 60);
+    EXPECT_EQ(script.eventCount(), 8u);
+    for (size_t f = 0; f < played.size(); ++f) {
+        Input replay;
+        script.feed(f, replay);
+        ASSERT_EQ(replay.queued().size(), played[f].size()) << "frame " << f;
+        for (size_t i = 0; i < played[f].size(); ++i) {
+            const InputEvent &a = played[f][i], &b = replay.queued()[i];
+            EXPECT_EQ(a.type, b.type);
+            EXPECT_EQ(a.key, b.key);
+            EXPECT_EQ(a.button, b.button);
+            EXPECT_FLOAT_EQ(a.value, b.value);
+            EXPECT_EQ(a.touchId, b.touchId);
+            EXPECT_FLOAT_EQ(a.position.x, b.position.x);
+            EXPECT_FLOAT_EQ(a.position.y, b.position.y);
+        }
+    }
+    std::string error;
+    InputRecorder nowhere;
+    EXPECT_FALSE(nowhere.open((dir.path / "no" / "such" / "run.txt").string(), error));
+    EXPECT_NE(error.find("run.txt"), std::string::npos) << error;
+    EXPECT_THROW(parseOptions({"--headless", "--record", "x.txt"}), UsageError) << "recording is for a window";
+}
+
+TEST(Runner, OverviewDrawsTheWholeLevelIntoOnePicture) {
+    TempDir dir;
+    const fs::path png = dir.path / "Level01.png";
+    ASSERT_EQ(runBinary("--overview Level01 " + png.string() + " --data-dir " + dir.path.string(), dir.path / "err.txt"), 0)
+        << readAll(dir.path / "err.txt");
+    SDL_Surface* picture = IMG_Load(png.string().c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 96 * 16) << "every tile of the 96 x 18 map at one pixel an art pixel";
+    EXPECT_EQ(picture->h, 18 * 16);
+    SDL_FreeSurface(picture);
+
+    EXPECT_EQ(runBinary("--overview Level01 " + (dir.path / "no" / "x.png").string() + " --data-dir " + dir.path.string(),
+                        dir.path / "err.txt"),
+              1);
+    EXPECT_NE(readAll(dir.path / "err.txt").find("--overview"), std::string::npos);
+    EXPECT_EQ(runBinary("--overview NoSuchLevel x.png --data-dir " + dir.path.string(), dir.path / "err.txt"), 2);
+    EXPECT_NE(readAll(dir.path / "err.txt").find("NoSuchLevel"), std::string::npos);
 }
