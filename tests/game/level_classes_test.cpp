@@ -28,14 +28,15 @@ namespace {
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
     "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
-    "ButtonResizes", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "FadeHideWall", "KeyDrop",
-    "LoadMenu", "Loot", "ManaArrow", "Particle", "PlatformFall", "PotionAxe", "PotionMP", "SaveGame",
-    "SpikesUpDown", "SpikesUpDownAuto", "TextBlink", "TextGuide", "TextTrigger", "TipText", "TriggerTrap",
-    "Winner",
+    "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "Enemy2",
+    "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall", "KeyDrop", "LoadMenu",
+    "Loot", "ManaArrow", "Particle", "PlatformFall", "PorcoEspinho", "PotionAxe", "PotionMP", "SaveGame",
+    "Skeleton", "Snake", "SnakeLVL2", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink",
+    "TextGuide", "TextTrigger", "TipText", "TriggerTrap", "Winner",
 };
 
 // Scenes for trying things out, not met by a player.
-const std::set<std::string> kTryOut = {"Sandbox", "Playground", "Empty"};
+const std::set<std::string> kTryOut = {"Sandbox", "Playground", "Bestiary", "Empty"};
 
 // The behaviours reflected in the game's folders.
 std::set<std::string> gameBehaviours() {
