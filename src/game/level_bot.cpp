@@ -31,7 +31,7 @@ bool LevelBot::readPath(std::string& error) {
     path_.clear();
     next_ = 0;
     running_ = wantRun_ = 0;
-    pendingTap_ = Key::None;
+    pendingTap_ = KeyCode::None;
     secondTapIn_ = -1;
     waitLeft_ = 0;
     for (BotWaypoint* w : engine_.scene.findObjectsOfType<BotWaypoint>(true)) {
@@ -59,7 +59,7 @@ bool LevelBot::readPath(std::string& error) {
     return true;
 }
 
-void LevelBot::press(Key k, bool down) {
+void LevelBot::press(KeyCode k, bool down) {
     InputEvent e;
     e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     e.key = k;
@@ -70,17 +70,17 @@ void LevelBot::runTowards(int dir) { wantRun_ = dir; }
 
 void LevelBot::beforeFrame(float dt) {
     // A tap lasts one frame.
-    if (pendingTap_ != Key::None) {
+    if (pendingTap_ != KeyCode::None) {
         press(pendingTap_, false);
-        pendingTap_ = Key::None;
+        pendingTap_ = KeyCode::None;
     }
-    auto tap = [this](Key k) {
+    auto tap = [this](KeyCode k) {
         press(k, true);
         pendingTap_ = k;
     };
     if (secondTapIn_ >= 0) {
         secondTapIn_ -= dt;
-        if (secondTapIn_ < 0 && pendingTap_ == Key::None) tap(Key::Space);
+        if (secondTapIn_ < 0 && pendingTap_ == KeyCode::None) tap(KeyCode::Space);
         else if (secondTapIn_ < 0) secondTapIn_ = 0;  // the first tap is still held: next frame
     }
 
@@ -95,18 +95,18 @@ void LevelBot::beforeFrame(float dt) {
         // Reached once the hero stands on the waypoint or has passed it the
         // way it was running.
         const bool reached = std::abs(ahead) < 0.05f || (running_ != 0 && ahead * static_cast<float>(running_) <= 0);
-        if (reached && pendingTap_ == Key::None && secondTapIn_ < 0) {
+        if (reached && pendingTap_ == KeyCode::None && secondTapIn_ < 0) {
             ++next_;
             switch (w.action) {
                 case Action::Run: break;
-                case Action::Jump: tap(Key::Space); break;
+                case Action::Jump: tap(KeyCode::Space); break;
                 case Action::DoubleJump:
-                    tap(Key::Space);
+                    tap(KeyCode::Space);
                     secondTapIn_ = w.seconds;
                     break;
-                case Action::Drop: tap(Key::Down); break;
-                case Action::Punch: tap(Key::LeftControl); break;
-                case Action::Shoot: tap(Key::Up); break;
+                case Action::Drop: tap(KeyCode::Down); break;
+                case Action::Punch: tap(KeyCode::LeftControl); break;
+                case Action::Shoot: tap(KeyCode::Up); break;
                 case Action::Wait: waitLeft_ = w.seconds; break;
             }
             if (waitLeft_ > 0) runTowards(0);
@@ -125,10 +125,10 @@ void LevelBot::beforeFrame(float dt) {
     // so turning round lets go of one arrow a frame before pressing the other.
     if (wantRun_ != running_) {
         if (running_ != 0) {
-            press(running_ > 0 ? Key::Right : Key::Left, false);
+            press(running_ > 0 ? KeyCode::Right : KeyCode::Left, false);
             running_ = 0;
         } else {
-            press(wantRun_ > 0 ? Key::Right : Key::Left, true);
+            press(wantRun_ > 0 ? KeyCode::Right : KeyCode::Left, true);
             running_ = wantRun_;
         }
     }

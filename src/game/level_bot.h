@@ -52,13 +52,13 @@ public:
     // Queues this frame's keys; call before each frame.
     void beforeFrame(float dt);
     // Every waypoint has been reached and its action done.
-    bool finished() const { return next_ >= path_.size() && pendingTap_ == Key::None && waitLeft_ <= 0; }
+    bool finished() const { return next_ >= path_.size() && pendingTap_ == KeyCode::None && waitLeft_ <= 0; }
     const std::vector<Waypoint>& path() const { return path_; }
 
     static bool actionNamed(const std::string& name, Action& out);
 
 private:
-    void press(Key k, bool down);
+    void press(KeyCode k, bool down);
     void runTowards(int dir);
 
     Engine& engine_;
@@ -66,7 +66,7 @@ private:
     std::size_t next_ = 0;
     int running_ = 0;           // -1 left, 1 right, 0 standing
     int wantRun_ = 0;           // the direction to hold once the keys allow it
-    Key pendingTap_ = Key::None;  // pressed last frame, let go this frame
+    KeyCode pendingTap_ = KeyCode::None;  // pressed last frame, let go this frame
     float secondTapIn_ = -1;    // a double jump's second tap, seconds from now
     float waitLeft_ = 0;
 };

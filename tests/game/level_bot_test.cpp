@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/runner/options.h"
 #include "game/level_bot.h"
-#include "game/setup.h"
+#include "app/setup.h"
 #include "player/player.h"
 #include "support/harness.h"
 #include "temp_folder.h"

@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/runner/options.h"
-#include "game/setup.h"
+#include "app/setup.h"
 #include "support/harness.h"
 #include "temp_folder.h"
 

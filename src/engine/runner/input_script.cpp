@@ -163,8 +163,8 @@ std::string InputRecorder::line(double seconds, const InputEvent& e) {
         return l;
     };
     switch (e.type) {
-        case InputEvent::Type::KeyDown: return e.key == Key::None ? "" : key("down");
-        case InputEvent::Type::KeyUp: return e.key == Key::None ? "" : key("up");
+        case InputEvent::Type::KeyDown: return e.key == KeyCode::None ? "" : key("down");
+        case InputEvent::Type::KeyUp: return e.key == KeyCode::None ? "" : key("up");
         case InputEvent::Type::ButtonDown: return joy("down");
         case InputEvent::Type::ButtonUp: return joy("up");
         case InputEvent::Type::StickX: {

@@ -165,14 +165,14 @@ TEST(InputScript, RefusesBadLinesNamingTheLine) {
 
 TEST(InputRecorder, ARecordedRunReplaysTheSameEventsInTheSameFrames) {
     // What a player did in a 60 Hz window: keys, a joystick button, the stick and a finger.
-    auto key = [](InputEvent::Type t, Key k) { InputEvent e; e.type = t; e.key = k; return e; };
+    auto key = [](InputEvent::Type t, KeyCode k) { InputEvent e; e.type = t; e.key = k; return e; };
     InputEvent joy; joy.type = InputEvent::Type::ButtonDown; joy.button = 7;
     InputEvent stick; stick.type = InputEvent::Type::StickX; stick.value = -0.25f;
     InputEvent finger; finger.type = InputEvent::Type::TouchDown; finger.touchId = 3; finger.position = {100.5f, 650};
     InputEvent lift; lift.type = InputEvent::Type::TouchUp; lift.touchId = 3;
     const std::vector<std::vector<InputEvent>> played = {
-        {key(InputEvent::Type::KeyDown, Key::Right)}, {}, {key(InputEvent::Type::KeyDown, Key::Space), joy},
-        {key(InputEvent::Type::KeyUp, Key::Space), stick}, {finger}, {}, {lift, key(InputEvent::Type::KeyUp, Key::Right)}};
+        {key(InputEvent::Type::KeyDown, KeyCode::Right)}, {}, {key(InputEvent::Type::KeyDown, KeyCode::Space), joy},
+        {key(InputEvent::Type::KeyUp, KeyCode::Space), stick}, {finger}, {}, {lift, key(InputEvent::Type::KeyUp, KeyCode::Right)}};
     TempDir dir;
     const fs::path file = dir.path / "run.txt";
     {
