@@ -30,13 +30,14 @@ const std::set<std::string> kNotYetPlaced = {
     "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
     "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "Enemy2",
     "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall", "KeyDrop", "LoadMenu",
-    "Loot", "ManaArrow", "Particle", "PlatformFall", "PorcoEspinho", "PotionAxe", "PotionMP", "SaveGame",
+    "Loot", "ManaArrow", "Particle", "PlatformFall", "Player2", "Player3", "PlayerBackup", "PorcoEspinho", "PotionAxe", "PotionMP", "SaveGame",
     "Skeleton", "Snake", "SnakeLVL2", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink",
     "TextGuide", "TextTrigger", "TipText", "TriggerTrap", "Winner",
 };
 
 // Scenes for trying things out, not met by a player.
-const std::set<std::string> kTryOut = {"Sandbox", "Playground", "Bestiary", "Empty"};
+const std::set<std::string> kTryOut = {"Sandbox",     "Playground",  "Bestiary",         "Arena",
+                                        "Player2Test", "Player3Test", "PlayerBackupTest", "Empty"};
 
 // The behaviours reflected in the game's folders.
 std::set<std::string> gameBehaviours() {
