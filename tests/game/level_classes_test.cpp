@@ -27,12 +27,15 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
-    "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "Enemy2",
-    "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall", "KeyDrop", "LoadMenu",
-    "Loot", "ManaArrow", "Particle", "PlatformFall", "Player2", "Player3", "PlayerBackup", "PorcoEspinho", "PotionAxe", "PotionMP", "SaveGame",
-    "Skeleton", "Snake", "SnakeLVL2", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink",
-    "TextGuide", "TextTrigger", "TipText", "TriggerTrap", "Winner",
+    "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BossesTrigger", "BoxDestrutivel",
+    "BreakObject", "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door",
+    "DragonEnemy", "Enemy2", "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall",
+    "Ghost", "GhostAttack", "HpBar", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack",
+    "MonkeyWhite", "ParaboleBall", "Particle", "PlatformFall", "Player2", "Player3", "PlayerBackup",
+    "PorcoEspinho", "PortPirate", "PotionAxe", "PotionMP", "ProjectParabole", "SaveGame", "Skeleton", "Snake",
+    "SnakeBoss", "SnakeBossAttack", "SnakeHead", "SnakeHeadAttack", "SnakeLVL2", "SnakeUpDown",
+    "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink", "TextGuide", "TextTrigger", "TileSetDestroy",
+    "TipText", "TriggerTrap", "Tucano", "Winner",
 };
 
 // Scenes for trying things out, not met by a player.

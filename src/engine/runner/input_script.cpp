@@ -176,6 +176,11 @@ std::string InputRecorder::line(double seconds, const InputEvent& e) {
         case InputEvent::Type::TouchDown: return touch("down", true);
         case InputEvent::Type::TouchMove: return touch("move", true);
         case InputEvent::Type::TouchUp: return touch("up", false);
+        // Window focus and pads coming and going are the machine's, not the
+        // player's moves: a replay should not pause where the recording did.
+        case InputEvent::Type::FocusLost:
+        case InputEvent::Type::JoystickAdded:
+        case InputEvent::Type::JoystickRemoved: return "";
     }
     return "";
 }
