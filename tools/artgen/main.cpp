@@ -48,6 +48,7 @@ bool clearGenerated(const fs::path& dir) {
 
 int usage() {
   std::cerr << "usage: canopy_artgen OUTPUT_DIR\n"
+               "       canopy_artgen --preview PNG NAME...\n"
                "       canopy_artgen --check ASSETS_DIR SCRATCH_DIR\n";
   return 2;
 }
@@ -57,6 +58,10 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string first = argv[1];
+  if (first == "--help" || first == "-h") {
+    usage();
+    return 0;
+  }
   if (first == "--preview" && argc >= 4) {
     Output all = generate(), some;
     for (int i = 3; i < argc; ++i)
@@ -69,6 +74,9 @@ int main(int argc, char** argv) {
   }
   bool check = first == "--check";
   if ((check && argc != 4) || (!check && argc != 2)) return usage();
+  // An output folder is never an option: a mistyped flag must not become a
+  // folder full of generated art.
+  if (!check && first.starts_with("-")) return usage();
   fs::path target = check ? fs::path(argv[3]) : fs::path(argv[1]);
 
   if (IMG_Init(IMG_INIT_PNG) == 0) {
