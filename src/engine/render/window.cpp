@@ -26,6 +26,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowPlace
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // Where the window goes back to when full screen ends; a window that
+    // opens full screen returns to the remembered size, centred.
+    w->windowedW_ = placement.width;
+    w->windowedH_ = placement.height;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
@@ -73,7 +77,27 @@ void Window::present() { SDL_RenderPresent(renderer_); }
 
 void Window::setFullscreen(bool on) {
     if (on == placement_.fullscreen) return;
+    // Without a window manager (a bare X server, a kiosk) nobody grants the
+    // full-screen request: SDL reports the screen's size while the window
+    // keeps its old one, and the game draws a picture larger than the window.
+    // Moving and sizing the window ourselves, before asking and after
+    // leaving, gives the same result with or without a manager.
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        windowedPlaced_ = true;
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    if (!on && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        if (windowedPlaced_) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     placement_.fullscreen = on;
     changed_ = true;
 }

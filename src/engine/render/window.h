@@ -52,6 +52,9 @@ private:
     bool vsync_ = false;
     WindowPlacement placement_;
     bool changed_ = false;
+    // The window's place before it went full screen; unknown when it opened full screen.
+    bool windowedPlaced_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace canopy
