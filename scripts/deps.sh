@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core python3
 )
 [ "${1:-}" != "--fuzz" ] || packages+=(clang libclang-rt-14-dev)
 [ "${1:-}" != "--package" ] || packages+=(lintian desktop-file-utils appstream)

@@ -54,6 +54,8 @@ public:
     // Every waypoint has been reached and its action done.
     bool finished() const { return next_ >= path_.size() && pendingTap_ == KeyCode::None && waitLeft_ <= 0; }
     const std::vector<Waypoint>& path() const { return path_; }
+    // The index in path() of the waypoint the bot heads for (path().size() once all are reached).
+    std::size_t nextWaypoint() const { return next_; }
 
     static bool actionNamed(const std::string& name, Action& out);
 

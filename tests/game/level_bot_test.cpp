@@ -3,8 +3,11 @@
 // would, and the level-complete panel comes up with the hero alive.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/runner/options.h"
@@ -25,22 +28,25 @@ struct Level {
                                .dataDir = data.path()}};
     game::LevelBot bot{engine};
 
+    // Sets the game up and loads the scene `name` (none when empty).
     explicit Level(const std::string& name) {
         RunOptions options;
         options.headless = true;
         gameHooks().setup(engine, options);
-        EXPECT_TRUE(engine.scenes.loadNow(engine, name)) << name;
+        if (!name.empty()) {
+            EXPECT_TRUE(engine.scenes.loadNow(engine, name)) << name;
+        }
     }
 };
 
 struct Outcome {
     bool panelShown = false;
     bool heroDied = false;
-    float heroX = 0;
+    float heroX = 0, heroY = 0;  // where the hero was last (where it died, after a death)
     float seconds = 0;
 };
 
-// Plays until the level-complete panel shows, or for `limit` seconds.
+// Plays until the level-complete panel shows, the hero dies, or `limit` seconds pass.
 Outcome play(Level& level, float limit) {
     Outcome out;
     const float dt = 1.0f / 60.0f;
@@ -49,8 +55,13 @@ Outcome play(Level& level, float limit) {
         level.engine.frame(dt);
         out.seconds += dt;
         if (const auto* hero = level.engine.scene.findObjectOfType<game::Player>()) {
-            out.heroX = hero->transform().position2D().x;
-            if (!hero->isAlive || hero->health <= 0) out.heroDied = true;
+            const auto at = hero->transform().position2D();
+            out.heroX = at.x;
+            out.heroY = at.y;
+            if (!hero->isAlive || hero->health <= 0) {
+                out.heroDied = true;
+                break;  // a death fails the level whatever follows
+            }
         }
         if (level.engine.scene.find("CompletePanel")) {
             out.panelShown = true;
@@ -60,21 +71,58 @@ Outcome play(Level& level, float limit) {
     return out;
 }
 
+// "waypoint 3 of 7 (jump at x = 43.5)", or that the path was done.
+std::string waypointText(const game::LevelBot& bot, std::size_t index) {
+    static const char* const kActions[] = {"run", "jump", "double jump", "drop", "punch", "shoot", "wait"};
+    const auto& path = bot.path();
+    if (index >= path.size()) return "no waypoint (the path was done)";
+    std::ostringstream text;
+    text << "waypoint " << index + 1 << " of " << path.size() << " ("
+         << kActions[static_cast<int>(path[index].action)] << " at x = " << path[index].x << ")";
+    return text.str();
+}
+
+// The levels the list says are made: "Level" and two digits, not planned.
+std::vector<std::string> madeLevels() {
+    Level game("");
+    std::vector<std::string> levels;
+    const std::regex level("Level[0-9][0-9]");
+    for (const std::string& scene : game.engine.scenes.sceneList())
+        if (std::regex_match(scene, level) && game.engine.scenes.available(scene)) levels.push_back(scene);
+    return levels;
+}
+
 }  // namespace
 
-TEST(LevelBot, BeatsEachDrawnLevelFromItsStartToTheCompletePanel) {
-    for (const std::string name : {"Level01"}) {
+// Every made level, played from its start by its drawn path, ends with the
+// level-complete panel, the hero alive and at the end marker.
+TEST(LevelBot, BeatsEachMadeLevelFromItsStartToTheCompletePanel) {
+    const std::vector<std::string> levels = madeLevels();
+    ASSERT_FALSE(levels.empty()) << "no level is made";
+    for (const std::string& name : levels) {
         SCOPED_TRACE(name);
         Level level(name);
         std::string error;
-        ASSERT_TRUE(level.bot.readPath(error)) << error;
+        if (!level.bot.readPath(error)) {
+            ADD_FAILURE() << error;
+            continue;
+        }
         const GameObject* end = level.engine.scene.find("TriggerLevel");
-        ASSERT_NE(end, nullptr) << "every level has its end marker";
-        const Outcome o = play(level, 240);
-        EXPECT_TRUE(o.panelShown) << "the level-complete panel never showed; the hero stopped at x = " << o.heroX;
-        EXPECT_FALSE(o.heroDied);
-        EXPECT_TRUE(level.bot.finished());
-        EXPECT_GE(o.heroX, end->transform.position2D().x - 1.0f) << "the hero is at the end marker";
+        const float endX = end ? end->transform.position2D().x : 0.0f;
+        const Outcome o = play(level, 300);
+        const std::string where = "the hero at (" + std::to_string(o.heroX) + ", " + std::to_string(o.heroY) +
+                                  "), heading for " + waypointText(level.bot, level.bot.nextWaypoint());
+        if (o.heroDied) {
+            ADD_FAILURE() << name << ": the hero died after " << o.seconds << " s; " << where;
+            continue;
+        }
+        EXPECT_TRUE(o.panelShown) << name << ": the level-complete panel never showed in " << o.seconds
+                                  << " s; " << where;
+        EXPECT_TRUE(level.bot.finished()) << name << ": the path was not done; " << where;
+        // A boss level has no end marker: its boss ends it.
+        if (end) {
+            EXPECT_GE(o.heroX, endX - 1.0f) << name << ": the hero is not at the end marker; " << where;
+        }
     }
 }
 

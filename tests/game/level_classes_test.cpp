@@ -31,12 +31,17 @@ const std::set<std::string> kNotYetPlaced = {
     "BreakObject", "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door",
     "DragonEnemy", "Enemy2", "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall",
     "Ghost", "GhostAttack", "HpBar", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack",
-    "MonkeyWhite", "ParaboleBall", "Particle", "PlatformFall", "Player2", "Player3", "PlayerBackup",
-    "PorcoEspinho", "PortPirate", "PotionAxe", "PotionMP", "ProjectParabole", "SaveGame", "Skeleton", "Snake",
-    "SnakeBoss", "SnakeBossAttack", "SnakeHead", "SnakeHeadAttack", "SnakeLVL2", "SnakeUpDown",
-    "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink", "TextGuide", "TextTrigger", "TileSetDestroy",
-    "TipText", "TriggerTrap", "Tucano", "Winner",
+    "MonkeyWhite", "ParaboleBall", "Particle", "PlatformFall", "PorcoEspinho", "PortPirate", "PotionAxe",
+    "PotionMP", "ProjectParabole", "SaveGame", "Skeleton", "Snake", "SnakeBoss", "SnakeBossAttack", "SnakeHead",
+    "SnakeHeadAttack", "SnakeLVL2", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink",
+    "TextGuide", "TextTrigger", "TileSetDestroy", "TipText", "TriggerTrap", "Tucano", "Winner",
 };
+
+// The other hero controllers live only in their hero rooms: the enemies,
+// pickups and the game manager look for the one hero class, so on a level
+// such a hero would collect no coins and take no damage. No level may place
+// them, and they are not waited for.
+const std::set<std::string> kHeroRoomsOnly = {"Player2", "Player3", "PlayerBackup"};
 
 // Scenes for trying things out, not met by a player.
 const std::set<std::string> kTryOut = {"Sandbox",     "Playground",  "Bestiary",         "Arena",
@@ -120,12 +125,18 @@ TEST(LevelClasses, EveryClassOfTheGameIsPlacedInALevelOrListedAsNotYet) {
         report += "\n";
     }
     for (const std::string& c : game) {
+        if (kHeroRoomsOnly.contains(c)) {
+            EXPECT_FALSE(placed.contains(c)) << c << " belongs in its hero room, not in a level\n" << report;
+            continue;
+        }
         EXPECT_TRUE(placed.contains(c) || kNotYetPlaced.contains(c))
             << c << " is placed in no level and not listed as not placed yet\n" << report;
         EXPECT_FALSE(placed.contains(c) && kNotYetPlaced.contains(c))
             << c << " is placed now: take it out of kNotYetPlaced in tests/game/level_classes_test.cpp\n" << report;
     }
     for (const std::string& c : kNotYetPlaced)
+        EXPECT_TRUE(game.contains(c)) << c << " is listed but is no behaviour of the game";
+    for (const std::string& c : kHeroRoomsOnly)
         EXPECT_TRUE(game.contains(c)) << c << " is listed but is no behaviour of the game";
     std::cout << report;
 }
