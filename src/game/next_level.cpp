@@ -5,6 +5,7 @@
 #include "engine/platform/platform.h"
 #include "game/game_manager.h"
 #include "game/run_state.h"
+#include "game/level_stats.h"
 #include "game/level_unlocked.h"
 #include "player/player.h"
 
@@ -44,6 +45,8 @@ void NextLevel::onTriggerEnter(const Contact& other) {
 void NextLevel::DiedBoss() { levelEnded(); }
 
 void NextLevel::levelEnded() {
+    // The run's clock stops here, at the end itself, not when the panel shows.
+    if (LevelStats* stats = scene().findObjectOfType<LevelStats>()) stats->LevelEnded();
     saveGame(engine());
     startRoutine(Delay(), "Delay");
 }

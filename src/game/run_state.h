@@ -4,12 +4,15 @@
 // every engine, and every test, starts from the program-start values.
 #include "engine/core/engine.h"
 #include "game/checkpoint_memory.h"
+#include "game/level_run.h"
 
 namespace canopy::game {
 
 struct RunState {
     // The checkpoint to restart at after a death.
     CheckPointMemory checkPoints;
+    // The run through the level being played: its clock and its deaths.
+    LevelRun levelRun;
     // LevelUnlocked.level: the unlock counter, 1 at program start.
     int level = 1;
     // NextLevel.thelevel: the level last entered from the level select, 0 at program start.

@@ -110,6 +110,7 @@ Routine damageFlash(Handle<Camera> camera, Handle<SpriteRenderer> sprite, bool& 
 
 void reloadLevel(Engine& engine) {
     RunState::of(engine).checkPoints.armRespawn(engine.scenes);
+    RunState::of(engine).levelRun.died(engine.scenes);
     engine.scenes.load(engine.scenes.activeBuildIndex());
 }
 

@@ -1,0 +1,84 @@
+#include "game/level_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/physics/collider.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/widgets.h"
+#include "game/run_state.h"
+
+namespace canopy::game {
+
+namespace {
+void show(const Handle<UIText>& label, const std::string& text) {
+    if (UIText* t = label.get()) t->text = text;
+}
+}  // namespace
+
+void LevelStats::start() {
+    RunState::of(engine()).levelRun.sceneStarted(engine().scenes, engine().time.preciseNow());
+    // Coins flung later by enemies and boxes are luck, not the level's: only
+    // the coins the level starts with make its total.
+    for (GameObject* coin : scene().findAllWithTag("Coin")) coins_.emplace_back(coin);
+}
+
+int LevelStats::coinsTaken() const {
+    int taken = 0;
+    for (const Handle<GameObject>& h : coins_) {
+        const GameObject* coin = h.get();
+        // A taken coin switches its collider off and is gone half a second later.
+        const Collider* col = coin ? coin->getComponent<Collider>() : nullptr;
+        if (!coin || (col && !col->enabled())) ++taken;
+    }
+    return taken;
+}
+
+std::string LevelStats::clock(int milliseconds) {
+    const int hundredths = milliseconds / 10;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+    return text;
+}
+
+std::optional<int> LevelStats::storedBest(const std::string& key) const {
+    const auto& prefs = Platform::of(engine()).prefs();
+    if (!prefs.has(key)) return std::nullopt;
+    const int stored = prefs.get(key, 0);
+    if (stored > 0) return stored;
+    logWarning("preferences: \"" + key + "\" holds " + std::to_string(stored) +
+               ", which is no time; the level's best time starts afresh");
+    return std::nullopt;
+}
+
+void LevelStats::LevelEnded() {
+    LevelRun& run = RunState::of(engine()).levelRun;
+    if (run.finished()) return;
+    const double now = engine().time.preciseNow();
+    run.finish(now);
+
+    const int ms = std::max(1, static_cast<int>(std::lround(run.seconds(now) * 1000.0)));
+    const std::string key = bestTimeKey(engine().scenes.activeName());
+    const std::optional<int> best = storedBest(key);
+    const bool newBest = !best || ms < *best;
+    if (newBest) Platform::of(engine()).prefs().set(key, ms);
+
+    show(timeText, "Time " + clock(ms));
+    show(bestText, newBest ? std::string("New best!") : "Best " + clock(*best));
+    show(coinsText, "Coins " + std::to_string(coinsTaken()) + " / " + std::to_string(coinsPlaced()));
+    show(deathsText, "Deaths " + std::to_string(run.deaths()));
+}
+
+CANOPY_REFLECT(LevelStats) {
+    t.field("timeText", &LevelStats::timeText)
+        .field("bestText", &LevelStats::bestText)
+        .field("coinsText", &LevelStats::coinsText)
+        .field("deathsText", &LevelStats::deathsText);
+    t.method("LevelEnded", &LevelStats::LevelEnded);
+}
+
+}  // namespace canopy::game

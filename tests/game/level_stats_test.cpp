@@ -1,0 +1,131 @@
+// The level-complete panel's account of a run on the real Level01: the
+// time from entering the level to its end, the level's coins taken, the
+// deaths, and the best time the preferences keep for the level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/widgets.h"
+#include "game/checkpoint.h"
+#include "game/game_manager.h"
+#include "game/level_stats.h"
+#include "player/player.h"
+#include "support/level_engine.h"
+
+using namespace canopy;
+
+namespace {
+
+std::string label(Engine& engine, const std::string& line) {
+    const GameObject* panel = engine.scene.find("LevelComplete");
+    const GameObject* o = panel ? panel->findChild("CompletePanel/Board/Stats/" + line) : nullptr;
+    const UIText* text = o ? o->getComponent<UIText>() : nullptr;
+    return text ? text->text : "(no " + line + " line on the panel)";
+}
+
+// "Time 1:05.32" in seconds; -1 when it does not read so.
+double secondsShown(const std::string& text) {
+    int minutes = 0, seconds = 0, hundredths = 0;
+    if (std::sscanf(text.c_str(), "Time %d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
+    return minutes * 60 + seconds + hundredths / 100.0;
+}
+
+void moveHeroTo(test::LevelEngine& level, Vec2 at) {
+    level.engine.scene.find("Player")->transform.setPosition({at.x, at.y, 0});
+    level.step(3);
+}
+
+}  // namespace
+
+TEST(LevelStats, TimeCoinsAndDeathsAreCountedAcrossADeathAndACheckpointRespawn) {
+    test::LevelEngine level;
+    ASSERT_TRUE(level.load("Level01"));
+    level.step();
+    const double entered = level.engine.time.preciseNow();
+    const float checkpointX = level.engine.scene.findObjectOfType<game::CheckPoint>()->transform().position2D().x;
+    auto coinsAt = [&](bool beyondCheckpoint) {
+        std::vector<Vec2> at;
+        for (GameObject* c : level.engine.scene.findAllWithTag("Coin"))
+            if ((c->transform.position2D().x > checkpointX) == beyondCheckpoint) at.push_back(c->transform.position2D());
+        std::sort(at.begin(), at.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+        return at;
+    };
+    const auto placed = static_cast<int>(level.engine.scene.findAllWithTag("Coin").size());
+    const std::vector<Vec2> before = coinsAt(false), after = coinsAt(true);
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_GE(after.size(), 2u);
+
+    // Three coins, the checkpoint, then a death: the coins are lost with it.
+    for (int i = 0; i < 3; ++i) moveHeroTo(level, before[static_cast<size_t>(i)]);
+    EXPECT_EQ(level.engine.registry.get<game::GameManager>()->coins, 3);
+    moveHeroTo(level, {checkpointX, level.engine.scene.findObjectOfType<game::CheckPoint>()->transform().position2D().y});
+    level.engine.scene.findObjectOfType<game::Player>()->DamagePlayerInstantDeath();
+    level.stepSeconds(3.5f);
+    ASSERT_NEAR(level.engine.scene.find("Player")->transform.position2D().x, checkpointX, 0.5f)
+        << "the level was reloaded at the checkpoint";
+    ASSERT_EQ(level.engine.registry.get<game::GameManager>()->coins, 0);
+
+    // Two coins past the checkpoint, then the end marker.
+    for (int i = 0; i < 2; ++i) moveHeroTo(level, after[static_cast<size_t>(i)]);
+    level.engine.scene.find("Player")->transform.setPosition(
+        level.engine.scene.find("TriggerLevel")->transform.position());
+    double ended = -1;
+    for (int i = 0; i < 10 && ended < 0; ++i) {
+        level.step();
+        if (!level.engine.scene.findObjectOfType<game::Player>()->enabled()) ended = level.engine.time.preciseNow();
+    }
+    ASSERT_GT(ended, 0) << "the hero never reached the end marker";
+    level.stepSeconds(2.5f);
+    ASSERT_NE(level.engine.scene.find("CompletePanel"), nullptr) << "the panel shows";
+
+    EXPECT_NEAR(secondsShown(label(level.engine, "Time")), ended - entered, 0.02) << label(level.engine, "Time");
+    EXPECT_EQ(label(level.engine, "Coins"), "Coins 2 / " + std::to_string(placed))
+        << "only the coins of the last attempt count: the first three went with the death";
+    EXPECT_EQ(label(level.engine, "Deaths"), "Deaths 1");
+    EXPECT_EQ(label(level.engine, "Best"), "New best!");
+    const int stored = Platform::of(level.engine).prefs().get(game::LevelStats::bestTimeKey("Level01"), 0);
+    EXPECT_NEAR(stored / 1000.0, ended - entered, 0.001);
+}
+
+TEST(LevelStats, TheBestTimeIsKeptOnlyWhenBeatenAndADamagedOneStartsAfresh) {
+    const std::string key = game::LevelStats::bestTimeKey("Level01");
+    struct Case {
+        const char* stored;    // the value in the preferences file; empty: none
+        int keptMs;            // what the key holds afterwards (the run takes 10 s)
+        const char* best;      // the panel's best-time line
+        const char* logSays;   // a message about the damaged value, if any
+    };
+    for (const Case& c : {Case{"", 10000, "New best!", ""},
+                          Case{"9000", 9000, "Best 0:09.00", ""},
+                          Case{"12000", 10000, "New best!", ""},
+                          Case{"-5", 10000, "New best!", "holds -5, which is no time"},
+                          Case{"0", 10000, "New best!", "holds 0, which is no time"},
+                          Case{"ten", 10000, "New best!", "preferences.txt"}}) {
+        SCOPED_TRACE(std::string("stored: ") + c.stored);
+        test::LevelEngine level(*c.stored ? "canopy-preferences 1\n" + key + "\t" + c.stored + "\n" : "");
+        ASSERT_TRUE(level.load("Level01"));
+        level.step();
+        level.stepSeconds(10);
+        level.engine.scene.findObjectOfType<game::LevelStats>()->LevelEnded();
+        level.stepSeconds(1);
+        level.engine.scene.findObjectOfType<game::LevelStats>()->LevelEnded();  // a second touch changes nothing
+
+        EXPECT_EQ(Platform::of(level.engine).prefs().get(key, 0), c.keptMs);
+        EXPECT_EQ(label(level.engine, "Best"), c.best);
+        EXPECT_EQ(label(level.engine, "Time"), "Time 0:10.00");
+        if (*c.logSays) {
+            EXPECT_TRUE(level.log.contains(c.logSays)) << "the damaged value is reported";
+        }
+    }
+}
+
+TEST(LevelStats, TheClockReadsInMinutesSecondsAndHundredths) {
+    for (auto [ms, text] : {std::pair{1, "0:00.00"}, std::pair{9990, "0:09.99"}, std::pair{65320, "1:05.32"},
+                            std::pair{600000, "10:00.00"}})
+        EXPECT_EQ(game::LevelStats::clock(ms), text) << ms;
+}
