@@ -1,0 +1,115 @@
+// The largest of the made levels (Level01 to Level11, by map area), with
+// the game set up as the binary sets itself up headless (every module, the
+// real assets):
+//
+// BM_LoadLargestLevel: loading it warm, again and again (prefab templates
+//   built, tilesets and files cached). Goal: under 5 ms.
+// BM_SimulateLargestLevel: one iteration is one second of play, 60 frames,
+//   with the level bot running its path (reloaded from the start once it is
+//   through). "x_real_time" is seconds played per second of the machine's
+//   time. Goal: over 2,000.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/setup.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/runner/options.h"
+#include "engine/scene/scene_files.h"
+#include "game/level_bot.h"
+
+using namespace canopy;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Game {
+    fs::path data = fs::temp_directory_path() / ("canopy-levels-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<Engine> engine;
+    std::string level;  // the largest made level, empty if none is made
+
+    Game() {
+        setLogToStderr(false);
+        fs::create_directories(data);
+        EngineConfig config;
+        config.assetsDir = CANOPY_SOURCE_DIR "/assets";
+        config.dataDir = data;
+        engine = std::make_unique<Engine>(config);
+        RunOptions options;
+        options.headless = true;
+        gameHooks().setup(*engine, options);
+        auto& files = scene::SceneFiles::of(*engine);
+        if (!files.install()) return;
+        long largest = 0;
+        for (const auto& e : files.list().scenes) {
+            if (e.planned || e.name.rfind("Level", 0) != 0) continue;
+            std::ifstream in(fs::path(CANOPY_SOURCE_DIR "/assets") / e.file);
+            const auto map = nlohmann::json::parse(in, nullptr, false);
+            if (map.is_discarded()) continue;
+            const long area = map.value("width", 0L) * map.value("height", 0L);
+            if (area > largest) largest = area, level = e.name;
+        }
+    }
+    ~Game() {
+        engine.reset();
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        setLogToStderr(true);
+    }
+    bool load() { return engine->scenes.loadNow(*engine, level); }
+};
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    Game game;
+    if (game.level.empty() || !game.load()) {
+        state.SkipWithError(("no made level loads: " + game.engine->scenes.lastError()).c_str());
+        return;
+    }
+    state.SetLabel(game.level);
+    for (auto _ : state) {
+        game.load();
+        benchmark::DoNotOptimize(game.engine->scene.objects().size());
+    }
+    state.counters["objects"] = static_cast<double>(game.engine->scene.objects().size());
+}
+BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SimulateLargestLevel(benchmark::State& state) {
+    Game game;
+    if (game.level.empty() || !game.load()) {
+        state.SkipWithError(("no made level loads: " + game.engine->scenes.lastError()).c_str());
+        return;
+    }
+    state.SetLabel(game.level);
+    game::LevelBot bot(*game.engine);
+    std::string error;
+    if (!bot.readPath(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        for (int f = 0; f < 60; ++f) {
+            bot.beforeFrame(kDt);
+            game.engine->frame(kDt);
+        }
+        state.PauseTiming();
+        if (game.engine->scene.find("CompletePanel") || game.engine->scenes.activeName() != game.level) {
+            game.load();
+            bot.readPath(error);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SimulateLargestLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
