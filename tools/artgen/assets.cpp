@@ -102,6 +102,24 @@ std::vector<std::string> validate(const Output& out) {
             errors.push_back(where + "condition on unknown parameter " + c["param"].dump());
     }
   }
+  // A level changes look by naming another tileset, so every look's tiles
+  // must collide exactly as the jungle's do.
+  const Tileset* jungle = nullptr;
+  for (const Tileset& t : out.tilesets)
+    if (t.name == kLooks[0]) jungle = &t;
+  for (const char* look : kLooks) {
+    const Tileset* t = nullptr;
+    for (const Tileset& c : out.tilesets)
+      if (c.name == look) t = &c;
+    if (!t || !jungle) {
+      errors.push_back(std::string("look ") + look + ": no tileset");
+    } else if (t->image.width() != jungle->image.width() || t->image.height() != jungle->image.height() ||
+               t->columns != jungle->columns) {
+      errors.push_back(std::string("tileset ") + look + ": not laid out like " + kLooks[0]);
+    } else if (t->props != jungle->props) {
+      errors.push_back(std::string("tileset ") + look + ": solid or one-way tiles differ from " + kLooks[0]);
+    }
+  }
   return errors;
 }
 

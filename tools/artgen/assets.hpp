@@ -90,6 +90,10 @@ struct Output {
   Sheet& sheet(const std::string& name, int contactScale = 4);
 };
 
+// The looks a level can take: each has a tileset of that name with the
+// jungle's tile roles, three background layers and a music loop.
+inline constexpr const char* kLooks[] = {"jungle", "ruins", "dusk"};
+
 // Generators, one per area of the game.
 void makeHero(Output& out);
 void makeGroundEnemies(Output& out);

@@ -1,4 +1,4 @@
-// Three music loops, written as step patterns and rendered by the synthesiser.
+// The music loops, written as step patterns and rendered by the synthesiser.
 // Notes that ring past the end of a loop wrap round to its start, so each
 // loop joins itself without a seam.
 #include <cctype>
@@ -197,6 +197,74 @@ void makeMusic(Output& out) {
     for (int bar = 0; bar < 8; ++bar) all += bar % 4 == 3 ? "k.hk s.hk k.sk s.ss" : "k.hk s.h. k.hk s.hh";
     drums(s, all, 0.65);
     finishSong(out, "boss", s);
+  }
+  {  // ruins: a slow, watchful Dorian walk among the stones, eight bars
+    Song s{100, 8, {}};
+    s.mix.assign(size_t(s.steps() * s.stepSamples()), 0.0);
+    line(s, fromChords({{"D2", "A2"}, {"C2", "G2"}, {"Bb1", "F2"}, {"C2", "G2"},
+                        {"D2", "A2"}, {"F2", "C3"}, {"G2", "D3"}, {"A1", "E2"}},
+                       "0... ..1. 0... 1..."),
+         bassVoice(0.6), 1.0);
+    const std::vector<std::vector<std::string>> arp = {
+        {"D4", "F4", "A4", "E5"}, {"C4", "E4", "G4", "D5"}, {"Bb3", "D4", "F4", "C5"}, {"C4", "E4", "G4", "D5"},
+        {"D4", "F4", "A4", "E5"}, {"F4", "A4", "C5", "G5"}, {"G4", "B4", "D5", "A5"}, {"A3", "C#4", "E4", "G4"}};
+    Voice harp = lead(Wave::Triangle, 0.5, 0.2);
+    harp.vibratoDepth = 0;
+    harp.sustain = 0.3;
+    harp.release = 0.3;
+    line(s, fromChords(arp, "0123 2_1_ 0123 2_3_"), harp, 1.0);
+    Voice flute = lead(Wave::Square, 0.25, 0.14);
+    flute.bandLimit = 3000;
+    flute.attack = 0.04;
+    flute.vibratoDepth = 0.18;
+    line(s,
+         "A4 . . . . . D5 . E5 . . . F5 . E5 . "
+         "G4 . . . . . . . _ . . . C5 . D5 . "
+         "F5 . . . E5 . D5 . C5 . . . A4 . . . "
+         "G4 . . . A4 . C5 . . . . . _ . . . "
+         "A4 . . . . . D5 . E5 . . . F5 . A5 . "
+         "G5 . . . F5 . E5 . C5 . . . . . . . "
+         "D5 . . . B4 . G4 . A4 . B4 . D5 . . . "
+         "C#5 . . . . . . . E5 . . . _ . . . ",
+         flute, 1.0);
+    std::string all;
+    for (int bar = 0; bar < 8; ++bar) all += bar % 4 == 3 ? "k... ..h. k.k. s..h" : "k... ..h. s... ..h.";
+    drums(s, all, 0.55);
+    finishSong(out, "ruins", s);
+  }
+  {  // dusk: warm seventh chords rocking slowly as the light goes, eight bars
+    Song s{84, 8, {}};
+    s.mix.assign(size_t(s.steps() * s.stepSamples()), 0.0);
+    line(s, fromChords({{"F2"}, {"E2"}, {"D2"}, {"C2"}, {"Bb1"}, {"A1"}, {"G1"}, {"G1"}}, "0... .... 0... ..0."),
+         bassVoice(0.6), 1.0);
+    const std::vector<std::vector<std::string>> ch = {
+        {"F3", "A3", "C4", "E4"}, {"E3", "G3", "B3", "D4"}, {"D3", "F3", "A3", "C4"}, {"C3", "E3", "G3", "B3"},
+        {"Bb2", "D3", "F3", "A3"}, {"A2", "C3", "E3", "G3"}, {"G2", "C3", "D3", "F3"}, {"G2", "B2", "D3", "F3"}};
+    Voice pad = lead(Wave::Triangle, 0.5, 0.18);
+    pad.vibratoDepth = 0;
+    pad.attack = 0.03;
+    pad.sustain = 0.5;
+    pad.release = 0.25;
+    line(s, fromChords(ch, "0.1. 2.3. 2.1. 0.2."), pad, 1.0);
+    Voice bell = lead(Wave::Sine, 0.5, 0.24);
+    bell.decay = 0.3;
+    bell.sustain = 0.45;
+    bell.release = 0.3;
+    bell.vibratoDepth = 0.08;
+    line(s,
+         "C5 . . . A4 . . . E5 . . . . . D5 . "
+         "B4 . . . . . . . G4 . A4 . B4 . . . "
+         "A4 . . . F4 . . . C5 . . . . . B4 . "
+         "G4 . . . . . . . _ . . . E4 . G4 . "
+         "F5 . . . D5 . . . A4 . . . . . C5 . "
+         "E5 . . . . . C5 . A4 . . . G4 . . . "
+         "F4 . . . G4 . . . C5 . . . D5 . . . "
+         "B4 . . . . . . . . . . . _ . . . ",
+         bell, 1.0);
+    std::string all;
+    for (int bar = 0; bar < 8; ++bar) all += "k..h ..h. ..hk ..h.";
+    drums(s, all, 0.45);
+    finishSong(out, "dusk", s);
   }
 }
 
