@@ -69,6 +69,23 @@ LOOKS = {
         "music": "music/level.wav",
         "sky": "#7ec8e3",
     },
+    # The other looks' tilesets keep every part at the jungle's id (the art
+    # generator refuses one that does not): in the ruins the mushroom is an
+    # urn and the log a fallen column drum; at dusk the mushroom glows.
+    "ruins": {
+        "tileset": "ruins",
+        "tiles": JUNGLE_TILES,
+        "backgrounds": [("backgrounds/RuinsSky", 0.0), ("backgrounds/RuinsFar", 0.7), ("backgrounds/RuinsNear", 0.3)],
+        "music": "music/ruins.wav",
+        "sky": "#6c8ca4",
+    },
+    "dusk": {
+        "tileset": "dusk",
+        "tiles": JUNGLE_TILES,
+        "backgrounds": [("backgrounds/DuskSky", 0.0), ("backgrounds/DuskFar", 0.7), ("backgrounds/DuskNear", 0.3)],
+        "music": "music/dusk.wav",
+        "sky": "#2e265e",
+    },
 }
 
 # Map characters the kit knows in every level. A level adds its own objects

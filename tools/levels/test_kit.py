@@ -1,6 +1,7 @@
 """Tests of the level kit: tiling, placing, furniture and the errors a level
 designer sees. Run: python3 -m unittest -v test_kit (in tools/levels)."""
 import json
+import os
 import unittest
 
 import kit
@@ -131,6 +132,41 @@ class Placing(unittest.TestCase):
         self.assertFalse(path["visible"])
         self.assertEqual([o["name"] for o in path["objects"]], ["jump", "double jump", "run"])
         self.assertEqual(path["objects"][1]["properties"][1], {"name": "seconds", "type": "float", "value": 0.25})
+
+
+class Looks(unittest.TestCase):
+    def test_each_look_names_art_that_exists_and_tiles_that_collide_as_their_part(self):
+        assets = os.path.join(kit.ROOT, "assets")
+        for name, look in kit.LOOKS.items():
+            with self.subTest(look=name):
+                with open(os.path.join(assets, "tilesets", look["tileset"] + ".tsj")) as f:
+                    tsj = json.load(f)
+                flags = {t["id"]: {p["name"] for p in t.get("properties", []) if p["value"]} for t in tsj["tiles"]}
+                t = look["tiles"]
+                solid = list(t["ground"].values()) + t["dirt"] + [t["hidden_wall"], t["thorns"]]
+                for tid in solid:
+                    self.assertEqual(flags.get(tid), {"solid"}, f"tile {tid}")
+                for tid in t["planks"]:
+                    self.assertEqual(flags.get(tid), {"oneWay"}, f"tile {tid}")
+                for tid in [t["pit_top"], t["pit"]] + list(t["decor"].values()):
+                    self.assertFalse(flags.get(tid), f"tile {tid}")
+                for prefab, _ in look["backgrounds"]:
+                    self.assertTrue(os.path.isfile(kit._prefab_file(prefab)), prefab)
+                self.assertTrue(os.path.isfile(os.path.join(assets, look["music"])), look["music"])
+
+    def test_the_look_word_picks_tileset_backgrounds_and_music(self):
+        for name, look in kit.LOOKS.items():
+            with self.subTest(look=name):
+                lv = kit.Level("Level03", look=name)
+                lv.map("@..>\n####")
+                lv.furnish()
+                tmj = lv.build()
+                self.assertEqual(tmj["tilesets"][0]["source"], f"../tilesets/{look['tileset']}.tsj")
+                placed = {o["type"] for o in layer(tmj, "Objects")["objects"]}
+                self.assertTrue({p for p, _ in look["backgrounds"]} <= placed)
+                sound = objects(tmj, "SoundManager")[0]
+                self.assertIn({"name": "Music/AudioChannel.clip", "type": "string", "value": look["music"]},
+                              sound["properties"])
 
 
 class Errors(unittest.TestCase):
