@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/runner/options.h"
+#include "game/checkpoint.h"
 #include "game/level_bot.h"
 #include "app/setup.h"
 #include "player/player.h"
@@ -146,5 +147,38 @@ TEST(LevelBot, ABrokenPathIsNamedWithItsSceneAndWaypoint) {
                   std::string::npos)
             << error;
         EXPECT_NE(error.find(says), std::string::npos) << error;
+    }
+}
+
+// The hero restarts at the checkpoint passed last, at the checkpoint's own
+// position: each checkpoint of the levels (and of the try-out strips) stands
+// where the hero is put back standing on the ground, not inside it, where it
+// would fall through and die again at every restart.
+TEST(LevelCheckPoints, ADeathAfterEachCheckPointRestartsTheHeroStandingThere) {
+    std::vector<std::string> scenes = madeLevels();
+    scenes.insert(scenes.end(), {"Sandbox", "Playground"});
+    for (const std::string& name : scenes) {
+        const std::size_t count = Level(name).engine.scene.findObjectsOfType<game::CheckPoint>().size();
+        for (std::size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(name + ", checkpoint " + std::to_string(i + 1));
+            Level level(name);
+            // Past the first frame, which puts the hero at the level's start.
+            for (int f = 0; f < 5; ++f) level.engine.frame(1.0f / 60.0f);
+            const Vec2 at = level.engine.scene.findObjectsOfType<game::CheckPoint>()[i]->transform().position2D();
+            auto* hero = level.engine.scene.findObjectOfType<game::Player>();
+            ASSERT_NE(hero, nullptr);
+            hero->transform().setPosition({at.x, at.y, 0});
+            for (int f = 0; f < 5; ++f) level.engine.frame(1.0f / 60.0f);
+            hero->DamagePlayerInstantDeath();
+            // The level reloads three seconds after the death; a second more
+            // to stand or to fall.
+            for (int f = 0; f < 4 * 60; ++f) level.engine.frame(1.0f / 60.0f);
+            hero = level.engine.scene.findObjectOfType<game::Player>();
+            ASSERT_NE(hero, nullptr);
+            const Vec2 now = hero->transform().position2D();
+            EXPECT_TRUE(hero->isAlive);
+            EXPECT_NEAR(now.x, at.x, 0.5f) << "restarted elsewhere";
+            EXPECT_GT(now.y, at.y - 0.3f) << "the hero sank from the checkpoint at y = " << at.y << " to " << now.y;
+        }
     }
 }

@@ -140,7 +140,9 @@ TEST(SandboxFeel, TheCheckpointStandsOnTheGroundAndRaisesItsFlagWithItsOwnSound)
     s.step();
     GameObject& flag = s.object("CheckPoint");
     auto& physics = PhysicsWorld::of(s.engine);
-    const Vec2 foot = flag.transform.position2D();
+    // The checkpoint is where the hero restarts, the hero's middle; its
+    // flag's foot is the hero's half height lower, on the ground.
+    const Vec2 foot = flag.transform.position2D() - Vec2{0, 0.98f};
     const LayerMask ground = physics.layers().mask({"Ground"});
     EXPECT_NE(physics.overlapPoint(foot - Vec2{0, 0.1f}, ground), nullptr) << "ground just under its foot";
     EXPECT_EQ(physics.overlapPoint(foot + Vec2{0, 0.1f}, ground), nullptr) << "and none just above";

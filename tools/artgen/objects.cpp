@@ -229,14 +229,18 @@ void makeWorldObjects(Output& out) {
   s.addAnim("tree_fall", fall, 12.0 / 72.0, 0.02);
   s.add("gate", gate(0));
   s.add("gate_open", gate(3));
-  s.add("checkpoint_off", flag(0, false), 0.25, 0.0);
+  // A checkpoint stands where the hero restarts, at the hero's middle, 0.98
+  // above its feet: the flag (two units tall) hangs that far below it, so
+  // its foot is on the ground.
+  const double flagFoot = 0.98 / 2.0;
+  s.add("checkpoint_off", flag(0, false), 0.25, flagFoot);
   std::vector<Image> cp, end;
   for (int i = 0; i < 4; ++i) cp.push_back(flag(i, true));
   for (int i = 0; i < 4; ++i) end.push_back(totem(i == 3 ? 1 : i));
-  s.addAnim("checkpoint_on", cp, 0.25, 0.0);
+  s.addAnim("checkpoint_on", cp, 0.25, flagFoot);
   std::vector<Image> raising;
   for (int i = 0; i < 4; ++i) raising.push_back(flagRising(i));
-  s.addAnim("checkpoint_raise", raising, 0.25, 0.0);
+  s.addAnim("checkpoint_raise", raising, 0.25, flagFoot);
   s.addAnim("level_end", end, 0.5, 0.0);
 
   Animator sp;  // spikes rising and sinking, by triggers or on their own

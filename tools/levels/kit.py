@@ -155,6 +155,10 @@ def standing_height(prefab):
     """How far above the ground the origin of `prefab` goes when placed by map character."""
     if prefab in STANDING:
         return STANDING[prefab]
+    if prefab == "CheckPoint":
+        # The hero restarts at the checkpoint's own position, so it stands at
+        # the hero's height (its flag's picture reaches down to the ground).
+        return standing_height("Player")
     path = _prefab_file(prefab)
     if not os.path.isfile(path):
         raise LevelError(f"unknown prefab \"{prefab}\" (no {os.path.relpath(path, ROOT)})")

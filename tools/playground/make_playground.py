@@ -104,7 +104,7 @@ obj("Coin", 26.5, SURFACE + 3.6)
 label(34.5, 7.0, "Falling platform")
 obj("FallingPlatform", 34.5, SURFACE + 1.5)
 
-obj("CheckPoint", 38.5, SURFACE)
+obj("CheckPoint", 38.5, SURFACE + 0.98)  # where the hero restarts: its middle
 label(43.5, 7.0, "Spikes")
 obj("SpikesUpDown", 40.5, SURFACE + 0.5)
 obj("SpikesAuto", 43.5, SURFACE + 0.5)
