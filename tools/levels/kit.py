@@ -124,6 +124,34 @@ STANDING = {
 CLEARANCE = 0.02
 
 
+def _rows(text):
+    """The rows of a drawn map or map part: blank lines around it dropped, the common indent taken off."""
+    lines = text.split("\n")
+    while lines and not lines[0].strip():
+        lines.pop(0)
+    while lines and not lines[-1].strip():
+        lines.pop()
+    if not lines:
+        return []
+    indent = min(len(l) - len(l.lstrip(" ")) for l in lines if l.strip())
+    return [l[indent:].rstrip() for l in lines]
+
+
+def join(*parts):
+    """One map from parts drawn side by side (each as tall as the first, left to right), so a long
+    level reads as a few screens of map, each with its own comment."""
+    joined = None
+    for n, part in enumerate(parts, start=1):
+        rows = _rows(part)
+        if joined is None:
+            joined = [""] * len(rows)
+        if len(rows) != len(joined):
+            raise LevelError(f"map part {n} has {len(rows)} rows, the first has {len(joined)}")
+        width = max(len(r) for r in rows)
+        joined = [a + b.ljust(width, ".") for a, b in zip(joined, rows)]
+    return "\n".join(joined or [])
+
+
 def _prefab_file(prefab):
     return os.path.join(ROOT, "assets", "prefabs", prefab + ".prefab.json")
 
@@ -237,15 +265,9 @@ class Level:
         """Draws the level from an ASCII map (top row first) and places the objects its characters
         name. Rows may be indented alike; trailing blanks count as air. `legend` maps further
         characters to a prefab name or a `Thing`."""
-        lines = text.split("\n")
-        while lines and not lines[0].strip():
-            lines.pop(0)
-        while lines and not lines[-1].strip():
-            lines.pop()
+        lines = _rows(text)
         if not lines:
             raise LevelError(f"{self.name}: the map is empty")
-        indent = min(len(l) - len(l.lstrip(" ")) for l in lines if l.strip())
-        lines = [l[indent:].rstrip() for l in lines]
         self.height = len(lines)
         self.width = max(len(l) for l in lines)
         self.rows = [l.ljust(self.width, ".") for l in lines]

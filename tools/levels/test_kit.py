@@ -82,6 +82,17 @@ class Tiling(unittest.TestCase):
         self.assertEqual((y, pits[0]["height"] / 16), (2, 1))
 
 
+class Joining(unittest.TestCase):
+    def test_parts_are_set_side_by_side_each_filled_to_its_widest_row(self):
+        self.assertEqual(kit.join("""
+            @.
+            ###
+        """, """
+            ..>
+            #
+        """), "@....>\n####..")
+
+
 class Placing(unittest.TestCase):
     def test_objects_stand_on_the_ground(self):
         lv = small()
@@ -207,6 +218,8 @@ class Errors(unittest.TestCase):
                 with self.assertRaises(kit.LevelError) as caught:
                     make(kit.Level("Level05"))
                 self.assertIn(message, str(caught.exception))
+        with self.assertRaisesRegex(kit.LevelError, "map part 2 has 1 rows, the first has 2"):
+            kit.join("@.\n##", ".>")
         with self.assertRaisesRegex(kit.LevelError, 'unknown look "moon"'):
             kit.Level("Level05", look="moon")
         with self.assertRaisesRegex(kit.LevelError, 'unknown prefab "enemies/Snek"'):
