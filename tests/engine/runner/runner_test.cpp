@@ -212,8 +212,11 @@ TEST(Runner, OverviewDrawsTheWholeLevelIntoOnePicture) {
         << readAll(dir.path / "err.txt");
     SDL_Surface* picture = IMG_Load(png.string().c_str());
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->w, 96 * 16) << "every tile of the 96 x 18 map at one pixel an art pixel";
-    EXPECT_EQ(picture->h, 18 * 16);
+    const auto map = nlohmann::json::parse(readAll(fs::path(CANOPY_SOURCE_DIR) / "assets" / "scenes" / "Level01.tmj"));
+    const int width = map["width"], height = map["height"];
+    EXPECT_EQ(picture->w, width * 16) << "every tile of the " << width << " x " << height
+                                      << " map at one pixel an art pixel";
+    EXPECT_EQ(picture->h, height * 16);
     SDL_FreeSurface(picture);
 
     EXPECT_EQ(runBinary("--overview Level01 " + (dir.path / "no" / "x.png").string() + " --data-dir " + dir.path.string(),
