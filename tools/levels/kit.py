@@ -245,10 +245,14 @@ def _num(v):
 
 
 class Level:
-    def __init__(self, name, look="jungle"):
+    def __init__(self, name, look="jungle", music=None):
+        """`music` is a loop of the level's own in place of its look's (e.g. "music/boss.wav")."""
         if look not in LOOKS:
             raise LevelError(f"{name}: unknown look \"{look}\" (known: {', '.join(sorted(LOOKS))})")
+        if music is not None and not os.path.isfile(os.path.join(ROOT, "assets", music)):
+            raise LevelError(f"{name}: no music \"{music}\" (no assets/{music})")
         self.name, self.look = name, LOOKS[look]
+        self.music = music or self.look["music"]
         self.width = self.height = 0
         self.rows = []
         self.objects = []
@@ -375,7 +379,7 @@ class Level:
         cam_y = min(max(self.start[1] + 2, lo_y), hi_y)
         self.put("MainCamera", cam_x, cam_y, name="Main Camera", stand=False, MaxMin=True,
                  minCameraPos=[lo_x, lo_y, -10], maxCameraPos=[hi_x, hi_y, -10])
-        self.put("SoundManager", 0, 0, stand=False, **{"Music/AudioChannel.clip": self.look["music"]})
+        self.put("SoundManager", 0, 0, stand=False, **{"Music/AudioChannel.clip": self.music})
         self.put("GameManager", 0, 0, stand=False, lastCheckPoint=[self.start[0], self.start[1]])
         self.put("HUD", 0, 0, stand=False)
         self.put("ui/LevelLabel", 0, 0, stand=False)

@@ -145,6 +145,12 @@ class Placing(unittest.TestCase):
         self.assertEqual(path["objects"][1]["properties"][1], {"name": "seconds", "type": "float", "value": 0.25})
 
 
+def music(tmj):
+    """The loop the level's music channel plays."""
+    props = objects(tmj, "SoundManager")[0]["properties"]
+    return next(p["value"] for p in props if p["name"] == "Music/AudioChannel.clip")
+
+
 class Looks(unittest.TestCase):
     def test_each_look_names_art_that_exists_and_tiles_that_collide_as_their_part(self):
         assets = os.path.join(kit.ROOT, "assets")
@@ -175,9 +181,15 @@ class Looks(unittest.TestCase):
                 self.assertEqual(tmj["tilesets"][0]["source"], f"../tilesets/{look['tileset']}.tsj")
                 placed = {o["type"] for o in layer(tmj, "Objects")["objects"]}
                 self.assertTrue({p for p, _ in look["backgrounds"]} <= placed)
-                sound = objects(tmj, "SoundManager")[0]
-                self.assertIn({"name": "Music/AudioChannel.clip", "type": "string", "value": look["music"]},
-                              sound["properties"])
+                self.assertEqual(music(tmj), look["music"])
+
+    def test_a_level_may_play_a_loop_of_its_own(self):
+        lv = kit.Level("Level11", look="dusk", music="music/boss.wav")
+        lv.map("@..>\n####")
+        lv.furnish()
+        self.assertEqual(music(lv.build()), "music/boss.wav")
+        with self.assertRaisesRegex(kit.LevelError, r'Level11: no music "music/bos.wav"'):
+            kit.Level("Level11", music="music/bos.wav")
 
 
 class Errors(unittest.TestCase):
