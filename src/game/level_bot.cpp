@@ -33,7 +33,9 @@ bool LevelBot::readPath(std::string& error) {
     running_ = wantRun_ = 0;
     pendingTap_ = KeyCode::None;
     secondTapIn_ = -1;
-    waitLeft_ = 0;
+    holdLeft_ = 0;
+    holdKey_ = KeyCode::None;
+    holdUntil_.clear();
     for (BotWaypoint* w : engine_.scene.findObjectsOfType<BotWaypoint>(true)) {
         const std::string where = scene + ", waypoint \"" + w->gameObject().name + "\" (number " +
                                   std::to_string(path_.size() + 1) + ")";
@@ -50,6 +52,17 @@ bool LevelBot::readPath(std::string& error) {
         }
         p.seconds = w->seconds;
         if (p.action == Action::DoubleJump && p.seconds == 0) p.seconds = kDoubleJumpGap;
+        if (!w->until.empty()) {
+            if (p.action != Action::Punch && p.action != Action::Shoot && p.action != Action::Wait) {
+                error = where + ": \"until\" goes only with punch, shoot or wait";
+                return false;
+            }
+            if (p.seconds <= 0) {
+                error = where + ": \"until\" needs \"seconds\", the longest the bot keeps at it";
+                return false;
+            }
+            p.until = w->until;
+        }
         path_.push_back(p);
     }
     if (path_.empty()) {
@@ -69,8 +82,10 @@ void LevelBot::press(KeyCode k, bool down) {
 void LevelBot::runTowards(int dir) { wantRun_ = dir; }
 
 void LevelBot::beforeFrame(float dt) {
-    // A tap lasts one frame.
-    if (pendingTap_ != KeyCode::None) {
+    // A tap lasts one frame. A standing punch or shot presses again only a
+    // frame after the key went up, as a finger would.
+    const bool letGo = pendingTap_ != KeyCode::None;
+    if (letGo) {
         press(pendingTap_, false);
         pendingTap_ = KeyCode::None;
     }
@@ -85,8 +100,10 @@ void LevelBot::beforeFrame(float dt) {
     }
 
     const Player* hero = engine_.scene.findObjectOfType<Player>();
-    if (waitLeft_ > 0) {
-        waitLeft_ -= dt;
+    if (holdLeft_ > 0) {
+        holdLeft_ -= dt;
+        if (!holdUntil_.empty() && !engine_.scene.find(holdUntil_)) holdLeft_ = 0;
+        if (holdLeft_ > 0 && holdKey_ != KeyCode::None && !letGo) tap(holdKey_);
         runTowards(0);
     } else if (hero && next_ < path_.size()) {
         const float x = hero->transform().position2D().x;
@@ -97,6 +114,11 @@ void LevelBot::beforeFrame(float dt) {
         const bool reached = std::abs(ahead) < 0.05f || (running_ != 0 && ahead * static_cast<float>(running_) <= 0);
         if (reached && pendingTap_ == KeyCode::None && secondTapIn_ < 0) {
             ++next_;
+            auto hold = [&](KeyCode k) {
+                holdLeft_ = w.seconds;
+                holdKey_ = k;
+                holdUntil_ = w.until;
+            };
             switch (w.action) {
                 case Action::Run: break;
                 case Action::Jump: tap(KeyCode::Space); break;
@@ -105,15 +127,21 @@ void LevelBot::beforeFrame(float dt) {
                     secondTapIn_ = w.seconds;
                     break;
                 case Action::Drop: tap(KeyCode::Down); break;
-                case Action::Punch: tap(KeyCode::LeftControl); break;
-                case Action::Shoot: tap(KeyCode::Up); break;
-                case Action::Wait: waitLeft_ = w.seconds; break;
+                case Action::Punch:
+                    tap(KeyCode::LeftControl);
+                    hold(KeyCode::LeftControl);
+                    break;
+                case Action::Shoot:
+                    tap(KeyCode::Up);
+                    hold(KeyCode::Up);
+                    break;
+                case Action::Wait: hold(KeyCode::None); break;
             }
-            if (waitLeft_ > 0) runTowards(0);
+            if (holdLeft_ > 0) runTowards(0);
         } else if (!reached) {
             runTowards(ahead > 0 ? 1 : -1);
         }
-        if (next_ < path_.size() && waitLeft_ <= 0) {
+        if (next_ < path_.size() && holdLeft_ <= 0) {
             const float on = path_[next_].x - x;
             if (std::abs(on) >= 0.05f) runTowards(on > 0 ? 1 : -1);
         }
@@ -134,6 +162,10 @@ void LevelBot::beforeFrame(float dt) {
     }
 }
 
-CANOPY_REFLECT(BotWaypoint) { t.field("action", &BotWaypoint::action).field("seconds", &BotWaypoint::seconds); }
+CANOPY_REFLECT(BotWaypoint) {
+    t.field("action", &BotWaypoint::action)
+        .field("seconds", &BotWaypoint::seconds)
+        .field("until", &BotWaypoint::until);
+}
 
 }  // namespace canopy::game

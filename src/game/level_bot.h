@@ -9,9 +9,15 @@
 //   jump         a tap of the space bar
 //   double jump  a tap, and a second tap `seconds` later (0.3 s if unset)
 //   drop         a tap of the down arrow (through a thin floor)
-//   punch        a tap of left Control
-//   shoot        a tap of the up arrow (an arrow, if there is mana)
+//   punch        a tap of left Control; with `seconds`, the hero stands and
+//                punches as often as its cool-down allows for that long
+//   shoot        a tap of the up arrow (an arrow, if there is mana); with
+//                `seconds`, stands and shoots over and over the same way
 //   wait         lets go of the run key for `seconds`
+//
+// `until` names an object (a boss, a door, a rock): a punch, shoot or wait
+// then ends as soon as no active object of that name is left, and `seconds`
+// is the most it lasts.
 //
 // Keys go through the engine's input queue like a real keyboard's, so the
 // hero's own rules (ground, cool-downs, mana) decide what happens.
@@ -32,6 +38,7 @@ class BotWaypoint : public Behaviour {
 public:
     std::string action = "run";
     float seconds = 0;
+    std::string until;
 };
 
 class LevelBot {
@@ -41,6 +48,7 @@ public:
         float x = 0;
         Action action = Action::Run;
         float seconds = 0;
+        std::string until;
     };
 
     explicit LevelBot(Engine& engine) : engine_(engine) {}
@@ -52,7 +60,7 @@ public:
     // Queues this frame's keys; call before each frame.
     void beforeFrame(float dt);
     // Every waypoint has been reached and its action done.
-    bool finished() const { return next_ >= path_.size() && pendingTap_ == KeyCode::None && waitLeft_ <= 0; }
+    bool finished() const { return next_ >= path_.size() && pendingTap_ == KeyCode::None && holdLeft_ <= 0; }
     const std::vector<Waypoint>& path() const { return path_; }
     // The index in path() of the waypoint the bot heads for (path().size() once all are reached).
     std::size_t nextWaypoint() const { return next_; }
@@ -70,7 +78,10 @@ private:
     int wantRun_ = 0;           // the direction to hold once the keys allow it
     KeyCode pendingTap_ = KeyCode::None;  // pressed last frame, let go this frame
     float secondTapIn_ = -1;    // a double jump's second tap, seconds from now
-    float waitLeft_ = 0;
+    // A standing action: waits, or punches or shoots over and over.
+    float holdLeft_ = 0;
+    KeyCode holdKey_ = KeyCode::None;
+    std::string holdUntil_;
 };
 
 }  // namespace canopy::game

@@ -6,7 +6,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -134,19 +133,29 @@ TEST(LevelBot, ABrokenPathIsNamedWithItsSceneAndWaypoint) {
         EXPECT_FALSE(level.bot.readPath(error));
         EXPECT_NE(error.find("\"Sandbox\" has no bot path"), std::string::npos) << error;
     }
-    for (auto [field, value, says] : {std::tuple{"action", "fly", "unknown action \"fly\""},
-                                      std::tuple{"seconds", "-1", "\"seconds\" must be 0 or more"}}) {
+    struct Broken {
+        const char* action;
+        float seconds;
+        const char* until;
+        const char* says;
+    };
+    for (const Broken& b : {Broken{"fly", 0, "", "unknown action \"fly\""},
+                            Broken{"wait", -1, "", "\"seconds\" must be 0 or more"},
+                            Broken{"jump", 5, "SnakeBoss", "\"until\" goes only with punch, shoot or wait"},
+                            Broken{"punch", 0, "SnakeBoss", "\"until\" needs \"seconds\""}}) {
+        SCOPED_TRACE(b.says);
         Level level("Level01");
         auto waypoints = level.engine.scene.findObjectsOfType<game::BotWaypoint>(true);
         ASSERT_GE(waypoints.size(), 2u);
-        if (std::string(field) == "action") waypoints[1]->action = value;
-        else waypoints[1]->seconds = std::stof(value);
+        waypoints[1]->action = b.action;
+        waypoints[1]->seconds = b.seconds;
+        waypoints[1]->until = b.until;
         std::string error;
         EXPECT_FALSE(level.bot.readPath(error));
         EXPECT_NE(error.find("\"Level01\", waypoint \"" + waypoints[1]->gameObject().name + "\" (number 2)"),
                   std::string::npos)
             << error;
-        EXPECT_NE(error.find(says), std::string::npos) << error;
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
 }
 
@@ -181,4 +190,34 @@ TEST(LevelCheckPoints, ADeathAfterEachCheckPointRestartsTheHeroStandingThere) {
             EXPECT_GT(now.y, at.y - 0.3f) << "the hero sank from the checkpoint at y = " << at.y << " to " << now.y;
         }
     }
+}
+
+// A standing punch keeps the hero in place and punching as its cool-down
+// allows, and ends as soon as the object it waits for is gone.
+TEST(LevelBot, AStandingPunchGoesOnUntilItsTargetIsGone) {
+    Level level("Level01");
+    auto waypoints = level.engine.scene.findObjectsOfType<game::BotWaypoint>(true);
+    ASSERT_FALSE(waypoints.empty());
+    waypoints[0]->action = "punch";
+    waypoints[0]->seconds = 8;
+    waypoints[0]->until = "Target";
+    GameObject& target = level.engine.scene.createObject("Target");
+    std::string error;
+    ASSERT_TRUE(level.bot.readPath(error)) << error;
+
+    const float dt = 1.0f / 60.0f, standX = level.bot.path()[0].x;
+    int punches = 0;
+    float lastAttack = 0, movedOnAt = -1;
+    for (int frame = 0; frame < 10 * 60 && movedOnAt < 0; ++frame) {
+        const float now = static_cast<float>(frame) * dt;
+        if (frame == 5 * 60) level.engine.scene.destroy(target);
+        level.bot.beforeFrame(dt);
+        level.engine.frame(dt);
+        const auto* hero = level.engine.scene.findObjectOfType<game::Player>();
+        ASSERT_NE(hero, nullptr);
+        if (hero->nextAttack != lastAttack) ++punches, lastAttack = hero->nextAttack;
+        if (punches > 0 && hero->transform().position2D().x > standX + 0.5f) movedOnAt = now;
+    }
+    EXPECT_GE(punches, 4) << "punched over and over while standing";
+    EXPECT_NEAR(movedOnAt, 5.0f, 0.5f) << "ran on once the target was gone, long before its eight seconds";
 }
