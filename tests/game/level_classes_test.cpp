@@ -27,14 +27,13 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BossesTrigger", "BoxDestrutivel",
-    "BreakObject", "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door",
-    "DragonEnemy", "Enemy2", "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall",
-    "Ghost", "GhostAttack", "HpBar", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack",
-    "MonkeyWhite", "ParaboleBall", "Particle", "PlatformFall", "PorcoEspinho", "PortPirate", "PotionAxe",
-    "PotionMP", "ProjectParabole", "SaveGame", "Skeleton", "Snake", "SnakeBoss", "SnakeBossAttack", "SnakeHead",
-    "SnakeHeadAttack", "SnakeLVL2", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink",
-    "TextGuide", "TextTrigger", "TileSetDestroy", "TipText", "TriggerTrap", "Tucano", "Winner",
+    "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
+    "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "DragonEnemy",
+    "Enemy2", "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall", "Ghost",
+    "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack", "MonkeyWhite",
+    "ParaboleBall", "Particle", "PlatformFall", "PorcoEspinho", "PortPirate", "PotionAxe", "ProjectParabole",
+    "SaveGame", "Skeleton", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink", "TextGuide",
+    "TextTrigger", "TipText", "TriggerTrap",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
@@ -44,8 +43,8 @@ const std::set<std::string> kNotYetPlaced = {
 const std::set<std::string> kHeroRoomsOnly = {"Player2", "Player3", "PlayerBackup"};
 
 // Scenes for trying things out, not met by a player.
-const std::set<std::string> kTryOut = {"Sandbox",     "Playground",  "Bestiary",         "Arena",
-                                        "Player2Test", "Player3Test", "PlayerBackupTest", "Empty"};
+const std::set<std::string> kTryOut = {"Sandbox",     "Playground",  "Bestiary",        "Player2Test",
+                                        "Player3Test", "PlayerBackupTest", "Empty"};
 
 // The behaviours reflected in the game's folders.
 std::set<std::string> gameBehaviours() {

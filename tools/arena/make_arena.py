@@ -1,67 +1,142 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Arena.tmj, the snake boss's arena.
+"""Writes assets/scenes/Level11.tmj, the last level: the way to the snake
+boss and its arena.
 
-The hero comes in from the left over jungle ground onto the arena's stone
-floor, where the boss waits before a cracked gate. Floor and gate are one
-tile layer, "ChaoColisaoBoss": when the boss dies they give way, the hero
-drops to the lower floor, and the camera's box opens to the right.
+The hero crosses the canopy from the far left: a ledge guarded by a snake,
+a wide gap, a toucan beyond it, a climb to a chasing snake's shelf, then the
+last stretch with potions and a checkpoint. The arena's stone floor and its
+cracked gate are one tile layer, "ChaoColisaoBoss": when the boss dies they
+give way, the hero drops to the lower floor, and the camera's box opens to
+the right, up to world x 100, as the boss's death sets it. That is why the
+map starts left of world x 0 (its layers are shifted by ORIGIN tiles): the
+arena keeps its place and the way to it still has room.
 
-Run from anywhere: python3 tools/arena/make_arena.py
+  python3 tools/arena/make_arena.py              writes the map
+  python3 tools/arena/make_arena.py --check DIR  writes it into DIR and fails when the
+                                                 committed map differs from it
 """
 import json
 import os
+import sys
 
-W, H = 112, 20
-JUNGLE, ARENA = 1, 57  # first gids of the two tilesets
-GRASS_L, GRASS, GRASS_R, DIRT_L, DIRT, DIRT_R = 1, 2, 3, 9, 10, 11
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
+import kit  # noqa: E402  (the looks and their ground tiles)
+
+NAME = "Level11"
+LOOK = kit.LOOKS["dusk"]
+ORIGIN = 72          # world x of the map's left edge is -ORIGIN
+W, H = ORIGIN + 112, 20
+GROUND_GIDS, ARENA = 1, 57  # first gids of the two tilesets
 FLOOR, FLOOR_L, FLOOR_R, BRICK, RUNE, PILLAR_TOP, PILLAR, PILLAR_BASE, DARK, CRACKED = range(ARENA, ARENA + 10)
 CHAIN, TORCH = ARENA + 14, ARENA + 15
+TILES = LOOK["tiles"]
+PIT_TOP, PIT, THORNS = (GROUND_GIDS + TILES[part] for part in ("pit_top", "pit", "thorns"))
+BUSH, FLOWERS, TUFT, MUSHROOM, SKULL, ROCK = (GROUND_GIDS + TILES["decor"][c] for c in "bftmkr")
 
-UPPER_TOP, LOWER_TOP = 15, 18  # rows of the ground's top tiles
-ARENA_FROM, ARENA_TO = 24, 47  # columns of the arena's floor
-GATE = (48, 49)                # columns of the gate
-GATE_TOP = 3
+UPPER, LOWER = 5, 2          # world y of the way's surface and of the floor under the arena
+ARENA_FROM, ARENA_TO = 24, 47  # world columns of the arena's floor
+GATE = (48, 49)                # world columns of the gate
+GATE_TOP = 17                  # world y of the gate's top
+
+
+def col(x):
+    """Map column of world x."""
+    return int(x) + ORIGIN
+
+
+def row(y):
+    """Map row whose top edge is at world y."""
+    return H - int(y)
+
+
+# The way to the arena, left to right: (first world x, last world x + 1, surface y).
+# Columns in none of these are gaps.
+WAY = [
+    (-72, -58, UPPER),   # the start
+    (-55, -50, UPPER),
+    (-50, -44, UPPER + 2),  # the snake's ledge
+    (-44, -40, UPPER),
+    (-35, -28, UPPER),   # past the toucan's gap
+    (-28, -8, UPPER + 3),   # the chasing snake's shelf
+    (-8, ARENA_FROM, UPPER),
+]
+
+solid = [[False] * W for _ in range(H)]
+for first, last, top in WAY:
+    for x in range(first, last):
+        for r in range(row(top), H):
+            solid[r][col(x)] = True
+for x in range(ARENA_FROM, W - ORIGIN):  # the floor under the arena and beyond the gate
+    for r in range(row(LOWER), H):
+        solid[r][col(x)] = True
 
 
 def grid():
     return [[0] * W for _ in range(H)]
 
 
-def flat(g):
-    return [cell for row in g for cell in row]
+def ground_tile(c, r):
+    def filled(cc, rr):
+        return rr >= H or cc < 0 or cc >= W or (rr >= 0 and solid[rr][cc])
+    mask = (kit.TOP if not filled(c, r - 1) else 0) | (kit.LEFT if not filled(c - 1, r) else 0) | \
+           (kit.RIGHT if not filled(c + 1, r) else 0)
+    return GROUND_GIDS + TILES["ground"][mask]
 
 
 ground = grid()
-for c in range(0, ARENA_FROM):
-    ground[UPPER_TOP][c] = GRASS_L if c == 0 else GRASS_R if c == ARENA_FROM - 1 else GRASS
-    for r in range(UPPER_TOP + 1, H):
-        ground[r][c] = DIRT_R if c == ARENA_FROM - 1 else DIRT
-for c in range(ARENA_FROM, W):
-    ground[LOWER_TOP][c] = GRASS
-    ground[LOWER_TOP + 1][c] = DIRT
+for r in range(H):
+    for c in range(W):
+        if solid[r][c]:
+            ground[r][c] = ground_tile(c, r)
+
+# Gaps: a dark shaft with thorns at the bottom, deadly from a tile under the lower rim.
+decor = grid()
+gaps = []
+bottom = H - 1
+c = 0
+while c < col(ARENA_FROM):
+    if not solid[bottom][c]:
+        first = c
+        while not solid[bottom][c]:
+            c += 1
+        gaps.append((first, c - 1))
+    c += 1
+for first, last in gaps:
+    rim = max(r for r in range(H) if solid[r][first - 1] and not solid[r - 1][first - 1])
+    rim = max(rim, max(r for r in range(H) if solid[r][last + 1] and not solid[r - 1][last + 1]))
+    for cc in range(first, last + 1):
+        ground[bottom][cc] = THORNS
+        for r in range(rim, bottom):
+            decor[r][cc] = PIT_TOP if r == rim else PIT
 
 boss_floor = grid()
-for c in range(ARENA_FROM, ARENA_TO + 1):
-    boss_floor[UPPER_TOP][c] = FLOOR_L if c == ARENA_FROM else FLOOR
-    for r in range(UPPER_TOP + 1, LOWER_TOP):
-        boss_floor[r][c] = RUNE if (c - ARENA_FROM) % 6 == 3 and r == UPPER_TOP + 1 else BRICK
-for c in GATE:
-    for r in range(GATE_TOP, LOWER_TOP):
-        if c == GATE[0]:
-            boss_floor[r][c] = PILLAR_TOP if r == GATE_TOP else PILLAR_BASE if r == LOWER_TOP - 1 else PILLAR
+for x in range(ARENA_FROM, ARENA_TO + 1):
+    boss_floor[row(UPPER)][col(x)] = FLOOR_L if x == ARENA_FROM else FLOOR
+    for r in range(row(UPPER) + 1, row(LOWER)):
+        boss_floor[r][col(x)] = RUNE if (x - ARENA_FROM) % 6 == 3 and r == row(UPPER) + 1 else BRICK
+for x in GATE:
+    for r in range(row(GATE_TOP), row(LOWER)):
+        if x == GATE[0]:
+            boss_floor[r][col(x)] = PILLAR_TOP if r == row(GATE_TOP) else PILLAR_BASE if r == row(LOWER) - 1 else PILLAR
         else:
-            boss_floor[r][c] = CRACKED if r % 3 == 0 else BRICK
+            boss_floor[r][col(x)] = CRACKED if r % 3 == 0 else BRICK
+for x in (28, 36, 44):
+    decor[row(UPPER + 4)][col(x)] = TORCH
+    for r in range(row(GATE_TOP), row(UPPER + 6)):
+        decor[r][col(x - 2)] = CHAIN
 
-decor = grid()
-for c in (28, 36, 44):
-    decor[UPPER_TOP - 4][c] = TORCH
-    for r in range(GATE_TOP, UPPER_TOP - 6):
-        decor[r][c - 2] = CHAIN
+# Plants and bones along the way, on the surface.
+for x, tile in ((-70, BUSH), (-64, FLOWERS), (-53, TUFT), (-43, MUSHROOM), (-33, BUSH), (-24, TUFT),
+                (-15, FLOWERS), (-12, ROCK), (-5, BUSH), (4, SKULL), (12, TUFT), (20, SKULL),
+                (60, BUSH), (72, FLOWERS), (86, TUFT), (98, BUSH)):
+    top = next(r for r in range(H) if solid[r][col(x)])
+    decor[top - 1][col(x)] = tile
 
 
 def tile_layer(lid, name, g, props=None):
     layer = {"id": lid, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": W, "height": H,
-             "opacity": 1, "visible": True, "data": flat(g)}
+             "offsetx": -ORIGIN * 16, "opacity": 1, "visible": True, "data": [cell for line in g for cell in line]}
     if props:
         layer["properties"] = props
     return layer
@@ -75,19 +150,17 @@ objects = []
 
 
 def obj(name, prefab, x, y, props=None, w=0, h=0):
+    """Places a prefab with its origin at world (x, y); a size (w, h) in world units makes it a
+    rectangle centred there."""
     o = {"id": len(objects) + 1, "name": name, "type": prefab, "rotation": 0, "visible": True,
-         "x": x, "y": y, "width": w, "height": h}
+         "x": round((x - w / 2 + ORIGIN) * 16, 3), "y": round((H - y - h / 2) * 16, 3),
+         "width": w * 16, "height": h * 16}
     if w == 0 and h == 0:
         o["point"] = True
     if props:
         o["properties"] = props
     objects.append(o)
     return o["id"]
-
-
-def px(world_x, world_y):
-    """Tiled pixels of a world point (y up from the map's bottom)."""
-    return world_x * 16, (H - world_y) * 16
 
 
 def ref(oid, path=None):
@@ -97,34 +170,110 @@ def ref(oid, path=None):
     return json.dumps(r)
 
 
-obj("Main Camera", "MainCamera", *px(21, 7), [prop("MaxMin", True, "bool"),
-    prop("minCameraPos", "[10, 7, -10]"), prop("maxCameraPos", "[38, 7, -10]")])
-obj("Sky", "backgrounds/Sky", 0, H * 16)
-obj("FarTrees", "backgrounds/FarTrees", 0, H * 16 - 11.2)
-obj("NearFoliage", "backgrounds/NearFoliage", 0, H * 16 - 4.8)
-obj("", "SoundManager", 0, 0)
-obj("", "GameManager", 0, 0, [prop("lastCheckPoint", "[21, 6.1]")])
+def coins(x, y, n):
+    for i in range(n):
+        obj("", "Coin", x + i, y + 0.8)
+
+
+def sign(x, y, text):
+    obj("", "TextSign", x, y + 2.8, [prop("TextMesh.text", text)])
+
+
+# A checkpoint stands where the hero stands: the hero comes back at its origin.
+HERO_STANDS = 0.98
+START = (-68.5, UPPER + HERO_STANDS)
+obj("Main Camera", "MainCamera", -59.5, 7, [prop("CameraView.background", LOOK["sky"]), prop("MaxMin", True, "bool"),
+    prop("minCameraPos", "[-59.5, 7, -10]"), prop("maxCameraPos", "[38, 8, -10]")])
+for prefab, y in LOOK["backgrounds"]:
+    obj(prefab.split("/")[-1], prefab, -ORIGIN, y)
+obj("", "SoundManager", 0, 0, [prop("Music/AudioChannel.clip", "music/boss.wav")])  # the boss's own tune
+obj("", "GameManager", 0, 0, [prop("lastCheckPoint", json.dumps(list(START)))])
 obj("", "HUD", 0, 0)
 obj("", "ui/LevelLabel", 0, 0)
 obj("", "ui/PauseMenu", 0, 0)
-complete = obj("", "ui/LevelComplete", 0, 0)
-obj("", "ui/YouWinText", 0, 0)
+# The boss's death starts the closing fade to the win text, and the
+# level-complete panel comes a second later: here it is drawn over the dark
+# veil, under the win text, and offers a new run from the first level (coins
+# and upgrades kept) or the level select.
+complete = obj("", "ui/LevelComplete", 0, 0, [
+    prop("Canvas.sortingOrder", 35, "int"),
+    prop("CompletePanel/UIImage.color", "[0, 0, 0, 0]"),
+    prop("CompletePanel/Board/UIRect.anchoredPosition", "[0, -96]"),
+    prop("CompletePanel/Board/Next/Label/UIText.text", "Play again"),
+    prop("CompletePanel/Board/Next/UIButton.onClick", json.dumps(
+        [{"object": "", "method": "NextLevel1"}, {"object": "CompletePanel", "method": "FadeMe"}]))])
+obj("", "ui/YouWinText", 0, 0, [prop("YouWinText/UIRect.anchoredPosition", "[0, 210]")])
 fade = obj("", "ui/WinFade", 0, 0)
 obj("", "ui/FadeOverlay", 0, 0)
-hero = obj("Player", "Player", *px(21, 6.02), [prop("NextLevel.Next_Level", ref(complete, "CompletePanel"))])
+hero = obj("Player", "Player", *START, [prop("NextLevel.Next_Level", ref(complete, "CompletePanel"))])
 obj("Black", "enemies/BossExit", 0, 0, [prop("NextLevel.Next_Level", ref(complete, "CompletePanel")),
     prop("NextLevel.player", ref(hero)), prop("Winner.anim", ref(fade, "Veil"))])
-obj("SnakeBoss", "enemies/SnakeBoss", *px(40, H - UPPER_TOP + 1.92),
-    [prop("SnakeBoss.player", ref(hero)), prop("Head/SnakeHead.player", ref(hero))])
-obj("Left wall", "Wall", -16, -48, w=16, h=(H + 3) * 16)
-obj("Right wall", "Wall", W * 16, -48, w=16, h=(H + 3) * 16)
-obj("Abyss", "Pit", -32, H * 16 + 16, w=(W + 4) * 16, h=32)
+
+# The way.
+sign(-66, UPPER, "The snake king waits at the end")
+coins(-64, UPPER, 4)
+coins(-57.5, UPPER + 2.5, 2)
+obj("Guard snake", "enemies/Snake", -46, UPPER + 2 + 0.52)
+coins(-49.5, UPPER + 2, 3)
+sign(-41, UPPER, "Jump twice over the gap")
+obj("Toucan", "enemies/Tucano", -30, UPPER + 4)
+coins(-38.5, UPPER + 3.5, 3)
+obj("", "CheckPoint", -33.5, UPPER + HERO_STANDS)
+coins(-31, UPPER, 2)
+obj("Chaser", "enemies/SnakeLVL2", -14, UPPER + 3 + 0.52)
+coins(-25, UPPER + 3, 4)
+coins(-19, UPPER + 3, 4)
+coins(-5, UPPER, 3)
+obj("", "PotionHP", 6, UPPER + 0.6)
+obj("", "PotionMP", 8, UPPER + 0.6)
+coins(11, UPPER, 4)
+obj("", "CheckPoint", 17.5, UPPER + HERO_STANDS)
+sign(20, UPPER, "Punch or shoot its body")
+
+# The arena.
+obj("SnakeBoss", "enemies/SnakeBoss", 40, UPPER + 1.92, [prop("HpBar.health", 12, "int"),
+    prop("SnakeBoss.player", ref(hero)), prop("Head/SnakeHead.player", ref(hero))])
+# Beyond the gate, what the boss kept.
+coins(56, LOWER, 5)
+coins(70, LOWER, 5)
+coins(84, LOWER, 5)
+
+obj("Left wall", "Wall", -ORIGIN - 0.5, H / 2, w=1, h=H + 12)
+obj("Right wall", "Wall", W - ORIGIN + 0.5, H / 2, w=1, h=H + 12)
+for first, last in gaps:
+    rim = min(top for x0, x1, top in WAY if x1 == first - ORIGIN or x0 == last + 1 - ORIGIN)
+    obj("Pit", "Pit", (first + last + 1) / 2 - ORIGIN, rim / 2, w=last - first + 1, h=rim - 2)
+obj("Abyss", "Pit", W / 2 - ORIGIN, -2, w=W + 8, h=2)
+
+# The bot's way: (action, world x, seconds, until).
+BOT = [
+    ("jump", -59.5),
+    ("jump", -52.2),
+    ("punch", -48.5, 8.0, "Guard snake"),
+    ("double jump", -41.0),
+    ("punch", -33.0, 6.0, "Toucan"),
+    ("double jump", -30.5),
+    ("punch", -18.0, 6.0, "Chaser"),
+    ("punch", 36.2, 40.0, "SnakeBoss"),
+    ("wait", 36.2, 2.0),
+]
+path = []
+for n, (action, x, *rest) in enumerate(BOT, start=len(objects) + 1):
+    props = [prop("action", action)]
+    if rest:
+        props.append(prop("seconds", rest[0], "float"))
+    if len(rest) > 1:
+        props.append(prop("until", rest[1]))
+    path.append({"id": n, "name": action, "type": "BotWaypoint", "rotation": 0, "visible": True,
+                 "x": round((x + ORIGIN) * 16, 3), "y": (H - UPPER) * 16, "width": 0, "height": 0, "point": True,
+                 "properties": props})
 
 scene = {
     "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
     "renderorder": "right-down", "width": W, "height": H, "tilewidth": 16, "tileheight": 16,
-    "infinite": False, "nextlayerid": 5, "nextobjectid": len(objects) + 1, "backgroundcolor": "#5d7f8f",
-    "tilesets": [{"firstgid": JUNGLE, "source": "../tilesets/jungle.tsj"},
+    "infinite": False, "nextlayerid": 6, "nextobjectid": len(objects) + len(path) + 1,
+    "backgroundcolor": LOOK["sky"],
+    "tilesets": [{"firstgid": GROUND_GIDS, "source": f"../tilesets/{LOOK['tileset']}.tsj"},
                  {"firstgid": ARENA, "source": "../tilesets/arena.tsj"}],
     "layers": [
         tile_layer(1, "Decor", decor),
@@ -132,13 +281,35 @@ scene = {
                                          prop("tag", "Ground")]),
         tile_layer(3, "ChaoColisaoBoss", boss_floor, [prop("collider", True, "bool"), prop("physicsLayer", "Ground"),
                                                       prop("tag", "Ground"), prop("behaviours", "TileSetDestroy")]),
-        {"id": 4, "name": "Objects", "type": "objectgroup", "x": 0, "y": 0, "opacity": 1, "visible": True,
-         "draworder": "topdown", "objects": objects},
+        {"id": 4, "name": "Objects", "type": "objectgroup", "x": 0, "y": 0, "offsetx": -ORIGIN * 16, "opacity": 1,
+         "visible": True, "draworder": "topdown", "objects": objects},
+        {"id": 5, "name": "BotPath", "type": "objectgroup", "x": 0, "y": 0, "offsetx": -ORIGIN * 16, "opacity": 1,
+         "visible": False, "draworder": "index", "objects": path},
     ],
 }
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes", "Arena.tmj")
-with open(out, "w") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
-print("wrote", os.path.normpath(out))
+
+def main(argv):
+    check = argv[1] if len(argv) == 2 and argv[0] == "--check" else None
+    if argv and not check:
+        raise SystemExit("usage: make_arena.py [--check DIR]")
+    folder = check or os.path.join(ROOT, "assets", "scenes")
+    os.makedirs(folder, exist_ok=True)
+    out = os.path.join(folder, NAME + ".tmj")
+    with open(out, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+    if not check:
+        print("wrote", os.path.relpath(out, ROOT))
+        return 0
+    committed = os.path.join(ROOT, "assets", "scenes", NAME + ".tmj")
+    with open(committed) as a, open(out) as b:
+        if a.read() != b.read():
+            print(f"assets/scenes/{NAME}.tmj differs from a fresh run of tools/arena/make_arena.py: "
+                  "run it and commit the map", file=sys.stderr)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
