@@ -240,10 +240,7 @@ Image duskSky() {
   return img;
 }
 
-Image duskFar() {
-  Image img = farTrees({rgb(150, 86, 128), rgb(110, 62, 108), rgb(140, 80, 120), rgb(86, 48, 92)});
-  return img;
-}
+Image duskFar() { return farTrees({rgb(150, 86, 128), rgb(110, 62, 108), rgb(140, 80, 120), rgb(86, 48, 92)}); }
 
 // Branches and leaves close by, in shadow, with fireflies.
 Image duskNear() {

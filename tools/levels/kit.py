@@ -59,8 +59,9 @@ JUNGLE_TILES = {
 
 # What each look gives a level: its tileset (assets/tilesets/<name>.tsj),
 # which tile plays which part, its parallax backgrounds (prefab and the world
-# y of its bottom edge), its music and the colour behind everything. Adding a
-# look is one more entry here.
+# y of its bottom edge), its music and the colour behind everything (the map's,
+# and the camera's where no background is drawn). Adding a look is one more
+# entry here.
 LOOKS = {
     "jungle": {
         "tileset": "jungle",
@@ -220,7 +221,16 @@ def key_hint(key, dy=0.0):
     return Thing("KeyHint", dy=dy, **{"SpriteRenderer.sprite": f"sprites/ui.json#key_{key}"})
 
 
+class Colour:
+    """A colour property ("#RRGGBB"), stored as Tiled stores colours ("#AARRGGBB", opaque)."""
+
+    def __init__(self, rgb):
+        self.rgb = rgb
+
+
 def _prop(name, value):
+    if isinstance(value, Colour):
+        return {"name": name, "type": "color", "value": "#ff" + value.rgb.lstrip("#").lower()}
     if isinstance(value, Ref):
         if value.path is None:
             return {"name": name, "type": "object", "value": value.oid}
@@ -377,8 +387,10 @@ class Level:
         lo_y, hi_y = half_h, max(half_h, top - half_h - 0.375)
         cam_x = min(max(self.start[0], lo_x), hi_x)
         cam_y = min(max(self.start[1] + 2, lo_y), hi_y)
+        # Wherever no background is drawn (above the sky in an overview) the camera shows the look's sky.
         self.put("MainCamera", cam_x, cam_y, name="Main Camera", stand=False, MaxMin=True,
-                 minCameraPos=[lo_x, lo_y, -10], maxCameraPos=[hi_x, hi_y, -10])
+                 minCameraPos=[lo_x, lo_y, -10], maxCameraPos=[hi_x, hi_y, -10],
+                 **{"CameraView.background": Colour(self.look["sky"])})
         self.put("SoundManager", 0, 0, stand=False, **{"Music/AudioChannel.clip": self.music})
         self.put("GameManager", 0, 0, stand=False, lastCheckPoint=[self.start[0], self.start[1]])
         self.put("HUD", 0, 0, stand=False)
