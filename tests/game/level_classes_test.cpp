@@ -32,8 +32,8 @@ const std::set<std::string> kNotYetPlaced = {
     "Enemy2", "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall", "Ghost",
     "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack", "MonkeyWhite",
     "ParaboleBall", "Particle", "PlatformFall", "PorcoEspinho", "PortPirate", "PotionAxe", "ProjectParabole",
-    "SaveGame", "Skeleton", "SnakeUpDown", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink", "TextGuide",
-    "TextTrigger", "TipText", "TriggerTrap",
+    "SaveGame", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink", "TextGuide", "TextTrigger", "TipText",
+    "TriggerTrap",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
