@@ -26,22 +26,30 @@ const Image* findFrame(const Output& out, const std::string& sheet, const std::s
   return nullptr;
 }
 
-// A made-up moment of play, so the set can be judged together, not only
-// piece by piece.
-Image mockup(const Output& out) {
+const Image* firstFrame(const Output& out, const std::string& sheet) {
+  for (const Sheet& s : out.sheets)
+    if (s.name == sheet && !s.frames.empty()) return &s.frames.front().image;
+  return nullptr;
+}
+
+// A made-up moment of play in one look, so the set can be judged together,
+// not only piece by piece.
+Image mockup(const Output& out, const std::string& look) {
   Image m(320, 180);
   auto put = [&](const std::string& sheet, const std::string& frame, int x, int y, bool flip = false) {
     if (const Image* img = findFrame(out, sheet, frame)) m.blit(*img, x, y, flip);
   };
-  put("bg_sky", "sky", 0, 0);
-  put("bg_far", "far_trees", 0, 56);
-  put("bg_near", "near_foliage", 0, 84);
-  const Tileset* jungle = nullptr;
+  // The jungle's layers are the first ones, named without their look.
+  const std::string bg = look == kLooks[0] ? "bg_" : "bg_" + look + "_";
+  const int layerY[3] = {0, 56, 84};
+  for (int i = 0; i < 3; ++i)
+    if (const Image* img = firstFrame(out, bg + (i == 0 ? "sky" : i == 1 ? "far" : "near"))) m.blit(*img, 0, layerY[i]);
+  const Tileset* tiles = nullptr;
   for (const Tileset& t : out.tilesets)
-    if (t.name == "jungle") jungle = &t;
-  if (jungle) {
+    if (t.name == look) tiles = &t;
+  if (tiles) {
     auto tile = [&](int id, int tx, int ty) {
-      m.blit(jungle->image.crop((id % 8) * 16, (id / 8) * 16, 16, 16), tx * 16, ty * 16);
+      m.blit(tiles->image.crop((id % 8) * 16, (id / 8) * 16, 16, 16), tx * 16, ty * 16);
     };
     for (int x = 0; x < 20; ++x) {
       int top = x < 13 ? 9 : 8;
@@ -77,10 +85,12 @@ Image makeContactSheet(const Output& out) {
   std::vector<Cell> cells;
   std::vector<std::pair<std::string, int>> titles;  // text, y
   int y = kGap;
-  Image scene = mockup(out);
-  const int sceneY = y + 5 * 3 + kGap;
-  titles.push_back({"a moment of play (3x)", y});
-  y = sceneY + scene.height() * 3 + 2 * kGap;
+  std::vector<std::pair<Image, int>> scenes;  // a moment of play in each look, and its y
+  for (const char* look : kLooks) {
+    titles.push_back({std::string("a moment of play: ") + look + " (3x)", y});
+    scenes.push_back({mockup(out, look), y + 5 * 3 + kGap});
+    y = scenes.back().second + scenes.back().first.height() * 3 + 2 * kGap;
+  }
   auto layout = [&](const std::string& title, std::vector<Cell> group) {
     titles.push_back({title, y});
     y += 5 * 3 + kGap;
@@ -116,7 +126,7 @@ Image makeContactSheet(const Output& out) {
   // A soft checker behind the sprites shows where they are transparent.
   for (int j = 0; j < sheet.height(); j += 8)
     for (int i = (j / 8) % 2 * 8; i < sheet.width(); i += 16) sheet.rect(i, j, 8, 8, kBackAlt);
-  sheet.blitScaled(scene, kGap, sceneY, 3);
+  for (const auto& [scene, sceneY] : scenes) sheet.blitScaled(scene, kGap, sceneY, 3);
   for (auto& [text, ty] : titles) drawText(sheet, kGap, ty, text, kTitle, 3);
   for (const Cell& c : cells) {
     sheet.blitScaled(*c.image, c.x, c.y, c.scale);
