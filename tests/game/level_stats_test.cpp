@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "game/checkpoint.h"
 #include "game/game_manager.h"
 #include "game/level_stats.h"
+#include "game/next_level.h"
 #include "player/player.h"
 #include "support/level_engine.h"
 
@@ -132,4 +136,30 @@ TEST(LevelStats, TheClockReadsInMinutesSecondsAndHundredths) {
     for (auto [ms, text] : {std::pair{1, "0:00.00"}, std::pair{9990, "0:09.99"}, std::pair{65320, "1:05.32"},
                             std::pair{600000, "10:00.00"}})
         EXPECT_EQ(game::LevelStats::clock(ms), text) << ms;
+}
+
+TEST(LevelStats, TheBossLevelsWinScreenShowsThePanelAboveTheDarkAndTheWinTextAboveThePanel) {
+    test::LevelEngine level;
+    ASSERT_TRUE(level.load("Level01"));
+    level.step();
+    // What the boss's exit does once the boss is beaten: the level ends and
+    // the closing fade begins.
+    level.engine.scene.find("Player")->getComponent<game::NextLevel>()->DiedBoss();
+    level.engine.scene.find("Veil")->getComponent<Animator>()->setBool("Fadeu", true);
+    level.stepSeconds(3);
+    ASSERT_NE(level.engine.scene.find("YouWinText"), nullptr) << "the win text shows";
+
+    const auto nodes = level.engine.subsystem<UISystem>()->layout(level.engine.scene);
+    auto drawn = [&](const std::string& name) {
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].object->name == name) return std::pair{i, nodes[i].rect};
+        ADD_FAILURE() << name << " is not drawn";
+        return std::pair{std::size_t{0}, ScreenRect{}};
+    };
+    const auto [veil, veilRect] = drawn("Veil");
+    const auto [board, boardRect] = drawn("Board");
+    const auto [win, winRect] = drawn("YouWinText");
+    EXPECT_GT(board, veil) << "the panel with the run's figures is drawn over the dark";
+    EXPECT_GT(win, board);
+    EXPECT_LE(winRect.y + winRect.h, boardRect.y + 1) << "the win text stands above the panel, not over it";
 }
