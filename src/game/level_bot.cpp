@@ -99,7 +99,10 @@ void LevelBot::beforeFrame(float dt) {
         else if (secondTapIn_ < 0) secondTapIn_ = 0;  // the first tap is still held: next frame
     }
 
-    const Player* hero = engine_.scene.findObjectOfType<Player>();
+    // Looked for only when gone: a search of the whole scene every frame
+    // would cost the bot more than the level costs to play.
+    if (!hero_) hero_ = engine_.scene.findObjectOfType<Player>();
+    const Player* hero = hero_.get();
     if (holdLeft_ > 0) {
         holdLeft_ -= dt;
         if (!holdUntil_.empty() && !engine_.scene.find(holdUntil_)) holdLeft_ = 0;

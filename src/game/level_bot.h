@@ -33,6 +33,8 @@ class Engine;
 
 namespace canopy::game {
 
+class Player;
+
 // One point of the bot's path; does nothing in play.
 class BotWaypoint : public Behaviour {
 public:
@@ -72,6 +74,7 @@ private:
     void runTowards(int dir);
 
     Engine& engine_;
+    Handle<Player> hero_;       // found again once gone (a reload makes a new one)
     std::vector<Waypoint> path_;
     std::size_t next_ = 0;
     int running_ = 0;           // -1 left, 1 right, 0 standing
