@@ -72,20 +72,11 @@ TEST(Campaign, FromAFreshInstallThroughEveryLevelTheShopAndTheWin) {
     for (std::size_t i = 0; i < playable; ++i) {
         const std::string& level = kCampaign[i];
         SCOPED_TRACE(level);
-        // The first life upgrade, as soon as the coins allow it.
-        if (!bought && c.savedCoins() >= 500) {
-            ASSERT_EQ(c.click("LevelSelect", "Grid/Shop"), "");
-            ASSERT_TRUE(c.reach("Shop"));
-            const int before = c.engine.registry.get<game::GameManager>()->coins;
-            ASSERT_EQ(c.click("ShopCanvas", "Life1"), "");
-            const auto* gm = c.engine.registry.get<game::GameManager>();
-            ASSERT_EQ(gm->healts, 1) << "the life offer was bought with " << before << " coins";
-            bought = true;
-            ASSERT_EQ(c.click("ShopCanvas", "Back"), "");
-            ASSERT_TRUE(c.reach("SelectLevel"));
-        }
         ASSERT_EQ(c.click("LevelSelect", "Grid/Level" + std::to_string(i + 1)), "");
         ASSERT_TRUE(c.reach(level)) << "its button on the level select enters it (a cover would stop the click)";
+        if (bought) {
+            EXPECT_EQ(c.engine.scene.findObjectOfType<game::Player>()->health, 4) << "the hero has the upgrade";
+        }
 
         game::LevelBot bot(c.engine);
         std::string error;
@@ -105,12 +96,25 @@ TEST(Campaign, FromAFreshInstallThroughEveryLevelTheShopAndTheWin) {
         ASSERT_FALSE(died) << "the hero died on the bot's path";
         balance = c.engine.registry.get<game::GameManager>()->coins;
         if (i + 1 == kCampaign.size()) {
-            // The boss is beaten: the closing fade comes over the panel and shows the win text.
+            // The boss is beaten: the screen darkens behind the panel and the win text shows.
             ASSERT_TRUE(c.until([&] { return winText = winText || c.engine.scene.find("YouWinText"); }, 3));
             won = true;
         }
         ASSERT_EQ(c.click("LevelComplete", "CompletePanel/Board/Select"), "");
         ASSERT_TRUE(c.reach("SelectLevel")) << "the panel's level select button leaves the level";
+        // The first life upgrade, as soon as the saved coins allow it.
+        if (!bought && c.savedCoins() >= 500) {
+            ASSERT_EQ(c.click("LevelSelect", "Grid/Shop"), "");
+            ASSERT_TRUE(c.reach("Shop"));
+            const int before = c.engine.registry.get<game::GameManager>()->coins;
+            ASSERT_EQ(c.click("ShopCanvas", "Life1"), "");
+            const auto* gm = c.engine.registry.get<game::GameManager>();
+            ASSERT_EQ(gm->healts, 1) << "the life offer was bought with " << before << " coins";
+            bought = true;
+            balance = gm->coins;
+            ASSERT_EQ(c.click("ShopCanvas", "Back"), "");
+            ASSERT_TRUE(c.reach("SelectLevel"));
+        }
     }
 
     const auto& prefs = Platform::of(c.engine).prefs();
