@@ -28,12 +28,11 @@ namespace {
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
     "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
-    "ButtonResizes", "Capivara", "ChaoColisao2", "Collectable", "DeathParticle", "Door", "DragonEnemy",
-    "Enemy2", "EnemyController", "EnemyFollow", "EnemyPort", "EnemyTrigger", "FadeHideWall", "Ghost",
-    "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack", "MonkeyWhite",
-    "ParaboleBall", "Particle", "PlatformFall", "PorcoEspinho", "PortPirate", "PotionAxe", "ProjectParabole",
-    "SaveGame", "SpikesUpDown", "SpikesUpDownAuto", "Tatu", "TextBlink", "TextGuide", "TextTrigger", "TipText",
-    "TriggerTrap",
+    "ButtonResizes", "Capivara", "Collectable", "DeathParticle", "Door", "DragonEnemy", "Enemy2", "EnemyPort",
+    "EnemyTrigger", "FadeHideWall", "Ghost", "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow",
+    "Monkey", "MonkeyAttack", "MonkeyWhite", "ParaboleBall", "Particle", "PorcoEspinho", "PortPirate",
+    "PotionAxe", "ProjectParabole", "SaveGame", "SpikesUpDown", "SpikesUpDownAuto", "TextBlink", "TextGuide",
+    "TextTrigger", "TipText", "TriggerTrap",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
