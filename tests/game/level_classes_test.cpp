@@ -29,10 +29,9 @@ namespace {
 const std::set<std::string> kNotYetPlaced = {
     "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
     "ButtonResizes", "Capivara", "Collectable", "DeathParticle", "Door", "DragonEnemy", "Enemy2", "EnemyPort",
-    "EnemyTrigger", "FadeHideWall", "Ghost", "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow",
-    "Monkey", "MonkeyAttack", "MonkeyWhite", "ParaboleBall", "Particle", "PorcoEspinho", "PortPirate",
-    "PotionAxe", "ProjectParabole", "SaveGame", "SpikesUpDown", "SpikesUpDownAuto", "TextBlink", "TextGuide",
-    "TextTrigger", "TipText", "TriggerTrap",
+    "EnemyTrigger", "Ghost", "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey",
+    "MonkeyAttack", "MonkeyWhite", "ParaboleBall", "Particle", "PortPirate", "PotionAxe", "ProjectParabole",
+    "SaveGame", "TextBlink", "TextGuide", "TextTrigger", "TipText",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
