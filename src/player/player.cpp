@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "game/sound_manager.h"

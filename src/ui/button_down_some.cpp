@@ -1,6 +1,7 @@
 #include "ui/button_down_some.h"
 
 #include "engine/core/reflection.h"
+#include "ui/touch_buttons.h"
 
 namespace canopy::game {
 
@@ -10,7 +11,12 @@ void ButtonDownSome::start() {
     show(false);
 }
 
-void ButtonDownSome::Some() { show(true); }
+// Over a thin floor it shows only where the other touch buttons do (those of
+// its HUD); the floor still finds it by name, since the object stays active.
+void ButtonDownSome::Some() {
+    const TouchButtons* touch = gameObject().getComponentInParent<TouchButtons>();
+    show(!touch || touch->shown());
+}
 
 void ButtonDownSome::Aparece() { show(false); }
 

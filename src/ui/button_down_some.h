@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen down button: hidden and unpressable until a drop-through
-// floor shows it.
+// floor shows it, and then only where the HUD's touch buttons show.
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
 

@@ -2,7 +2,8 @@
 // The level's on-screen run, jump and attack buttons, shown only where
 // there is touch: from the first finger on the screen, and at the start of
 // a level when the last input was a touch. A key or pad press does not hide
-// them in the middle of a level. The settings file can force them on or off.
+// them in the middle of a level. The settings file can force them on or off,
+// and sets their size.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -23,6 +24,7 @@ public:
 
 private:
     void show(bool on);
+    void resize();
     bool shown_ = false;
 };
 

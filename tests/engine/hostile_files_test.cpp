@@ -9,7 +9,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/json.h"
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/scene_fixture.h"
 #include "engine/tiles/tilemap.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 #include "hero_world.h"
 
 using namespace canopy;

@@ -41,7 +41,7 @@ bool componentOn(const json& o, const std::string& type) {
 }
 }  // namespace
 
-TEST(PlaygroundScenario, TheDownButtonShowsOnTheDropFloorAndTheDownArrowDropsTheHero) {
+TEST(PlaygroundScenario, TheDownButtonShowsOnTheDropFloorForTouchAndTheDownArrowDropsTheHero) {
     const fs::path dir = fs::temp_directory_path() / ("canopy-playground-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
@@ -56,12 +56,17 @@ TEST(PlaygroundScenario, TheDownButtonShowsOnTheDropFloorAndTheDownArrowDropsThe
                     o["properties"] = json::parse(R"([{"name": "lastCheckPoint", "type": "string", "value": "[25, 8.2]"}])");
     std::ofstream(map) << tmj.dump();
 
-    const json standing = dumpAfter(dir, 60, "");
-    ASSERT_NE(object(standing, "Player"), nullptr);
-    EXPECT_NEAR((*object(standing, "Player"))["position"][1].get<float>(), 8.0f, 0.1f) << "on the planks";
+    const json keysOnly = dumpAfter(dir, 60, "");
+    ASSERT_NE(object(keysOnly, "Player"), nullptr);
+    EXPECT_NEAR((*object(keysOnly, "Player"))["position"][1].get<float>(), 8.0f, 0.1f) << "on the planks";
+    EXPECT_FALSE(componentOn(*object(keysOnly, "ButtonDown"), "UIImage")) << "no finger seen: no touch buttons";
+
+    // A finger in the middle of the screen, on nothing.
+    const std::string touched = "1 touch down 1 640 360\n2 touch up 1\n";
+    const json standing = dumpAfter(dir, 60, touched);
     EXPECT_TRUE(componentOn(*object(standing, "ButtonDown"), "UIImage")) << "the down button shows";
 
-    const json dropped = dumpAfter(dir, 110, "70 tap Down\n");
+    const json dropped = dumpAfter(dir, 110, touched + "70 tap Down\n");
     EXPECT_NEAR((*object(dropped, "Player"))["position"][1].get<float>(), 5.0f, 0.1f) << "on the ground below";
     EXPECT_FALSE(componentOn(*object(dropped, "ButtonDown"), "UIImage")) << "hidden again";
     fs::remove_all(dir);

@@ -1,16 +1,34 @@
 #pragma once
 // A small world for tests: an engine in headless mode, objects built in code,
 // frames stepped at a fixed rate with scripted input.
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/settings/settings.h"
 
 namespace canopy::test {
 
+// The game's own input map, read from the project's assets.
+inline const InputMap& gameInputMapForTests() {
+    static const InputMap map = [] {
+        std::string problem;
+        auto m = readInputMapFile(std::filesystem::path(CANOPY_SOURCE_DIR) / "assets/scenes/input.json", problem);
+        if (!m) throw std::runtime_error(problem);
+        return *m;
+    }();
+    return map;
+}
+
+// The engine obeys the game's input map, as in the game.
 class World {
 public:
-    explicit World(EngineConfig config = {}) : engine(std::move(config)) { engine.scenes.setSceneList({"Test"}); }
+    explicit World(EngineConfig config = {}) : engine(std::move(config)) {
+        engine.scenes.setSceneList({"Test"});
+        useGameInputMap(engine, gameInputMapForTests());
+    }
 
     Engine engine;
     Scene& scene() { return engine.scene; }

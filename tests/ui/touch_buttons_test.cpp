@@ -1,8 +1,10 @@
 // The touch buttons show where there is touch, or as the settings force.
 #include <gtest/gtest.h>
 
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
+#include "engine/ui/widgets.h"
 #include "support/harness.h"
+#include "ui/button_down_some.h"
 #include "ui/touch_buttons.h"
 
 using namespace canopy;
@@ -71,6 +73,35 @@ TEST(TouchButtons, TheSettingForcesThemOnOrOff) {
         w.step();
         EXPECT_EQ(t.shown(), mode == TouchButtonsMode::On);
         EXPECT_EQ(t.buttons[0]->activeSelf(), mode == TouchButtonsMode::On);
+    }
+}
+
+TEST(TouchButtons, TheDownButtonOverAThinFloorFollowsThemAndTheirSize) {
+    TouchWorld w;
+    TouchButtons& hud = w.level();
+    GameObject& down = w.create("ButtonDown", &hud.gameObject());
+    down.addComponent<UIImage>();
+    down.addComponent<UIButton>();
+    ButtonDownSome& some = down.addComponent<ButtonDownSome>();
+    w.step();
+    some.Some();  // the hero stands on a thin floor, no finger seen yet
+    EXPECT_FALSE(down.getComponent<UIButton>()->enabled());
+    EXPECT_EQ(w.scene().find("ButtonDown"), &down) << "the floor still finds it";
+
+    w.touch(1);
+    w.step();
+    some.Some();
+    EXPECT_TRUE(down.getComponent<UIButton>()->enabled());
+    EXPECT_TRUE(down.getComponent<UIImage>()->enabled());
+
+    // The size from the settings applies to every touch button, at once.
+    UIRect& jump = hud.buttons[0]->addComponent<UIRect>();
+    UIRect& downRect = down.addComponent<UIRect>();
+    Settings::current(w.engine).touchButtonSize = 1.5f;
+    w.step();
+    for (UIRect* r : {&jump, &downRect}) {
+        EXPECT_FLOAT_EQ(r->localScale.x, 1.5f);
+        EXPECT_FLOAT_EQ(r->localScale.y, 1.5f);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace canopy {
 namespace {
@@ -28,27 +29,6 @@ std::optional<KeyCode> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-InputBindings InputBindings::defaults() {
-    InputBindings b;
-    b.axes["Horizontal"] = {{KeyCode::Left, KeyCode::A}, {KeyCode::Right, KeyCode::D}, true};
-    b.buttons["Jump"] = {{KeyCode::Space}, {0}};
-    b.buttons["Fire1"] = {{KeyCode::LeftControl}, {2}};
-    // Dropping through thin floors: the down arrow or the d-pad's down.
-    b.buttons["Drop"] = {{KeyCode::Down}, {kDpadDown}};
-    // Caps Lock is the game's pause key; Escape and the joystick's start
-    // button (7) are what players reach for too.
-    b.buttons["Pause"] = {{KeyCode::CapsLock, KeyCode::Escape}, {7}};
-    return b;
-}
-
-InputRemap InputRemap::defaults() {
-    InputRemap r;
-    for (KeyCode k : {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Space, KeyCode::LeftControl, KeyCode::CapsLock, KeyCode::W, KeyCode::E})
-        r.keys[k] = k;
-    for (int b : {0, 1, 2, 4, 5}) r.buttons[b] = b;
-    return r;
-}
-
 namespace {
 // Every game key or button whose entry names `physical`; `physical` itself
 // when no entry names it and it is not a remapped game key; else nothing.
@@ -66,6 +46,7 @@ void Input::queueDevice(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::KeyDown:
         case InputEvent::Type::KeyUp:
+            if (e.type == InputEvent::Type::KeyDown && e.key != KeyCode::None) queuedPhysicalKeys_.push_back(e.key);
             for (KeyCode k : remapped(remap_.keys, e.key)) {
                 InputEvent m = e;
                 m.key = k;
@@ -74,6 +55,7 @@ void Input::queueDevice(const InputEvent& e) {
             return;
         case InputEvent::Type::ButtonDown:
         case InputEvent::Type::ButtonUp:
+            if (e.type == InputEvent::Type::ButtonDown && validButton(e.button)) queuedPhysicalButtons_.push_back(e.button);
             for (int b : remapped(remap_.buttons, e.button)) {
                 InputEvent m = e;
                 m.button = b;
@@ -90,6 +72,8 @@ void Input::beginFrame() {
     buttonDown_.fill(false);
     buttonUp_.fill(false);
     focusLost_ = joystickUnplugged_ = false;
+    physicalKeysDown_ = std::exchange(queuedPhysicalKeys_, {});
+    physicalButtonsDown_ = std::exchange(queuedPhysicalButtons_, {});
     // Touches that ended last frame are gone; the rest stand still unless moved.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;

@@ -66,7 +66,8 @@ struct InputEvent {
     std::string name;    // JoystickAdded: the pad's name
 };
 
-// How the virtual axis and buttons are made from keys and joystick buttons.
+// How the virtual axes and buttons are made from keys and joystick buttons
+// (the game's input map gives them; see input_map.h).
 struct InputBindings {
     struct Axis {
         std::vector<KeyCode> negative, positive;
@@ -78,7 +79,6 @@ struct InputBindings {
     };
     std::map<std::string, Axis, std::less<>> axes;
     std::map<std::string, Button, std::less<>> buttons;
-    static InputBindings defaults();
 };
 
 // The player's remapping of the physical keyboard and joystick. Each entry
@@ -89,13 +89,12 @@ struct InputBindings {
 struct InputRemap {
     std::map<KeyCode, KeyCode> keys;       // game key -> physical key
     std::map<int, int> buttons;    // game joystick button -> physical button
-    static InputRemap defaults();  // the game's own keys, each to itself
 };
 
 class Input {
 public:
-    Input() : bindings_(InputBindings::defaults()) {}
-
+    // No virtual axis or button, and every key passes as itself, until the
+    // game hands over its input map.
     void queue(const InputEvent& e) { queued_.push_back(e); }
     // An event from a physical device, remapped first (see InputRemap).
     void queueDevice(const InputEvent& e);
@@ -130,6 +129,10 @@ public:
     // This frame: the window lost focus; joystick 1 was unplugged.
     bool focusLost() const { return focusLost_; }
     bool joystickUnplugged() const { return joystickUnplugged_; }
+    // The keys and joystick buttons the player physically pressed this frame,
+    // before the remapping (what a screen that remaps them listens for).
+    const std::vector<KeyCode>& physicalKeysDown() const { return physicalKeysDown_; }
+    const std::vector<int>& physicalButtonsDown() const { return physicalButtonsDown_; }
     // The name of joystick 1, empty while none is plugged in.
     const std::string& joystickName() const { return joystickName_; }
 
@@ -156,8 +159,10 @@ private:
     bool touchSeen_ = false, focusLost_ = false, joystickUnplugged_ = false;
     std::string joystickName_;
     std::vector<InputEvent> queued_;
+    std::vector<KeyCode> physicalKeysDown_, queuedPhysicalKeys_;
+    std::vector<int> physicalButtonsDown_, queuedPhysicalButtons_;
     InputBindings bindings_;
-    InputRemap remap_ = InputRemap::defaults();
+    InputRemap remap_;
 };
 
 }  // namespace canopy

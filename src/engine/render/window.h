@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 
 struct SDL_Renderer;
 struct SDL_Window;

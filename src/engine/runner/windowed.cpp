@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "engine/core/engine.h"
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 #include "engine/render/presentation.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -46,10 +46,18 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     double dt = pacer.endFrame();
     std::uint64_t frameIndex = 0;
     double elapsed = 0;  // seconds of the run when this frame starts, as a script times it
+    // Full screen as the settings last asked for it: the game's options can
+    // change it, and the window follows.
+    bool askedFullscreen = Settings::current(engine).window.fullscreen;
     while (window->pollEvents(engine.input) && !engine.quitRequested()) {
         if (script) script->feed(frameIndex, engine.input);
+        if (const bool asked = Settings::current(engine).window.fullscreen; asked != askedFullscreen) {
+            askedFullscreen = asked;
+            window->setFullscreen(asked);
+        }
         if (std::optional<WindowPlacement> changed = window->takeChange()) {
             Settings::current(engine).window = *changed;
+            askedFullscreen = changed->fullscreen;
             saveSettings(engine);
         }
         recorder.record(elapsed, engine.input.queued());

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/audio/audio.h"
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 #include "engine/runner/input_script.h"
 #include "support/harness.h"
 #include "temp_folder.h"
@@ -146,8 +146,8 @@ TEST_F(SettingsTest, BrokenFilesKeepTheDefaultsAndNameTheFile) {
         test::LogCapture log;
         test::World w(config());
         const Settings s = loadAndApplySettings(w.engine);
-        EXPECT_EQ(s.remap.keys, InputRemap::defaults().keys);
-        EXPECT_EQ(s.remap.buttons, InputRemap::defaults().buttons);
+        EXPECT_EQ(s.remap.keys, test::gameInputMapForTests().remap().keys);
+        EXPECT_EQ(s.remap.buttons, test::gameInputMapForTests().remap().buttons);
         EXPECT_FLOAT_EQ(s.musicVolume, 1.0f);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(dir.file(kSettingsFileName)), std::string::npos) << log.lines[0];

@@ -1,7 +1,8 @@
 #pragma once
 // The player's settings file, "settings.json" in the data folder: key and
 // joystick remapping, the virtual axis and buttons, and the two volumes.
-// Every section is optional; what a file leaves out keeps its default. A
+// Every section is optional; what a file leaves out keeps its default (the
+// game's input map, see input_map.h, gives the keys' and buttons'). A
 // file that cannot be read or understood is reported (naming the file and
 // the problem) and the defaults stand for the whole run.
 //
@@ -11,7 +12,7 @@
 //    "buttons": {"Jump": {"keys": ["Space"], "joystick": [0]}},
 //    "volume": {"effects": 1.0, "music": 1.0},   each 0 to 1
 //    "video": {"scaling": "integer"},           or "fit"
-//    "touch": {"buttons": "auto"},              or "on" / "off"
+//    "touch": {"buttons": "auto", "size": 1.0},  or "on" / "off"; size 0.5 to 2
 //    "assists": {"coyoteTime": false, "jumpBuffer": false},
 //    "window": {"width": 1280, "height": 720, "fullscreen": false}}
 //
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/input/input_map.h"
 
 namespace canopy {
 
@@ -41,15 +43,18 @@ struct WindowPlacement {
 };
 
 struct Settings {
-    InputRemap remap = InputRemap::defaults();
-    InputBindings bindings = InputBindings::defaults();
+    // Empty until made from the game's input map (defaultSettings).
+    InputRemap remap;
+    InputBindings bindings;
     float effectsVolume = 1.0f;  // 0 to 1
     float musicVolume = 1.0f;    // 0 to 1
     // "video": {"scaling": "integer"} (every art pixel the same size, with
     // borders) or "fit" (the whole height, pixels of uneven size).
     bool fitToWindow = false;
-    // "touch": {"buttons": "auto" | "on" | "off"}
+    // "touch": {"buttons": "auto" | "on" | "off", "size": 1.0}: when the
+    // touch buttons show, and their size as a factor of the drawn one.
     TouchButtonsMode touchButtons = TouchButtonsMode::Auto;
+    float touchButtonSize = 1.0f;
     // "assists": {"coyoteTime": false, "jumpBuffer": false}: a ground jump
     // just after leaving a ledge, and a jump press just before landing.
     bool coyoteTime = false;
@@ -63,9 +68,14 @@ struct Settings {
 
 inline constexpr const char* kSettingsFileName = "settings.json";
 
-// Throws std::runtime_error with a message (without the file name) when the
-// text is not a valid settings file.
-Settings parseSettings(const std::string& text);
+// The settings of a player who changed nothing: the game's input map (the
+// one handed to the engine by useGameInputMap) and every other default.
+Settings defaultSettings(const InputMap& map);
+Settings defaultSettings(Engine& engine);
+
+// What the text changes in `defaults`. Throws std::runtime_error with a
+// message (without the file name) when the text is not a valid settings file.
+Settings parseSettings(const std::string& text, const Settings& defaults = {});
 std::string settingsToJson(const Settings& settings);
 
 struct SettingsLoad {
@@ -78,7 +88,16 @@ struct SettingsLoad {
 // Reads the settings file; a missing file gives the defaults (written out
 // when `writeDefaultsIfMissing`), a broken one the defaults and a problem.
 // Never throws.
-SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefaultsIfMissing);
+SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefaultsIfMissing,
+                              const Settings& defaults = {});
+
+// Reads the game's input map from `file`; nothing, and `problem` naming the
+// file, when it cannot be read or is not an input map.
+std::optional<InputMap> readInputMapFile(const std::filesystem::path& file, std::string& problem);
+// Makes `map` the game's for the run: the input obeys it and the settings
+// start from it. Call before loadAndApplySettings.
+void useGameInputMap(Engine& engine, const InputMap& map);
+const InputMap& gameInputMap(Engine& engine);
 
 // Loads the settings from the engine's data folder (no folder: defaults),
 // logs any problem, and applies them to the input and, when present, the

@@ -1,4 +1,4 @@
-#include "engine/input/settings.h"
+#include "engine/settings/settings.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "engine/input/input_map.h"
 #include "engine/platform/atomic_file.h"
 
 namespace canopy {
@@ -18,54 +19,13 @@ using Json = nlohmann::json;
 
 [[noreturn]] void bad(const std::string& why) { throw std::runtime_error(why); }
 
-// Names from a file are quoted back in messages; keep them short.
-std::string quoted(const std::string& s) {
-    std::string out(1, '"');
-    out.append(s, 0, 40);
-    out.append(s.size() > 40 ? "...\"" : "\"");
-    return out;
-}
-
-KeyCode keyOf(const Json& j, const std::string& where) {
-    if (!j.is_string()) bad(where + " must be a key name such as \"Space\"");
-    const auto k = keyFromName(j.get<std::string>());
-    if (!k) bad(where + ": unknown key " + quoted(j.get<std::string>()));
-    return *k;
-}
-
-int buttonOf(const Json& j, const std::string& where) {
-    if (!j.is_number_integer() || j.get<long long>() < 0 || j.get<long long>() >= kJoystickButtons)
-        bad(where + " must be a joystick button number from 0 to " + std::to_string(kJoystickButtons - 1));
-    return j.get<int>();
-}
-
 int buttonName(const std::string& s, const std::string& where) {
     int b = -1;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), b);
     if (ec != std::errc() || p != s.data() + s.size() || b < 0 || b >= kJoystickButtons)
-        bad(where + ": " + quoted(s) + " is not a joystick button number from 0 to " +
+        bad(where + ": " + input_json::quoted(s) + " is not a joystick button number from 0 to " +
             std::to_string(kJoystickButtons - 1));
     return b;
-}
-
-const Json& objectAt(const Json& j, const char* name) {
-    const Json& v = j.at(name);
-    if (!v.is_object()) bad(std::string("\"") + name + "\" must be an object");
-    return v;
-}
-
-std::vector<KeyCode> keyList(const Json& j, const std::string& where) {
-    if (!j.is_array()) bad(where + " must be a list of key names");
-    std::vector<KeyCode> out;
-    for (const Json& e : j) out.push_back(keyOf(e, where));
-    return out;
-}
-
-std::vector<int> buttonList(const Json& j, const std::string& where) {
-    if (!j.is_array()) bad(where + " must be a list of joystick button numbers");
-    std::vector<int> out;
-    for (const Json& e : j) out.push_back(buttonOf(e, where));
-    return out;
 }
 
 float volumeOf(const Json& j, const std::string& where) {
@@ -75,53 +35,32 @@ float volumeOf(const Json& j, const std::string& where) {
 
 }  // namespace
 
-Settings parseSettings(const std::string& text) {
+Settings parseSettings(const std::string& text, const Settings& defaults) {
     std::string error;
     const std::optional<Json> parsed = parseJson(text, error);
     if (!parsed) bad(error);
     const Json& j = *parsed;
     if (!j.is_object()) bad("the settings must be a JSON object");
-    Settings s;
+    Settings s = defaults;
     if (j.contains("keys")) {
-        for (const auto& [game, physical] : objectAt(j, "keys").items()) {
-            const KeyCode g = keyOf(Json(game), "a name in \"keys\"");
-            s.remap.keys[g] = keyOf(physical, "\"keys\"." + game);
+        for (const auto& [game, physical] : input_json::object(j, "keys").items()) {
+            const KeyCode g = input_json::key(Json(game), "a name in \"keys\"");
+            s.remap.keys[g] = input_json::key(physical, "\"keys\"." + game);
         }
     }
     if (j.contains("joystickButtons")) {
-        for (const auto& [game, physical] : objectAt(j, "joystickButtons").items())
+        for (const auto& [game, physical] : input_json::object(j, "joystickButtons").items())
             s.remap.buttons[buttonName(game, "\"joystickButtons\"")] =
-                buttonOf(physical, "\"joystickButtons\"." + game);
+                input_json::button(physical, "\"joystickButtons\"." + game);
     }
-    if (j.contains("axes")) {
-        for (const auto& [name, a] : objectAt(j, "axes").items()) {
-            if (!a.is_object()) bad("\"axes\"." + name + " must be an object");
-            InputBindings::Axis& axis = s.bindings.axes[name];
-            const std::string where = "\"axes\"." + name;
-            if (a.contains("negative")) axis.negative = keyList(a["negative"], where + ".negative");
-            if (a.contains("positive")) axis.positive = keyList(a["positive"], where + ".positive");
-            if (a.contains("stick")) {
-                if (!a["stick"].is_boolean()) bad(where + ".stick must be true or false");
-                axis.stickX = a["stick"].get<bool>();
-            }
-        }
-    }
-    if (j.contains("buttons")) {
-        for (const auto& [name, b] : objectAt(j, "buttons").items()) {
-            if (!b.is_object()) bad("\"buttons\"." + name + " must be an object");
-            InputBindings::Button& button = s.bindings.buttons[name];
-            const std::string where = "\"buttons\"." + name;
-            if (b.contains("keys")) button.keys = keyList(b["keys"], where + ".keys");
-            if (b.contains("joystick")) button.joystickButtons = buttonList(b["joystick"], where + ".joystick");
-        }
-    }
+    input_json::readBindings(j, s.bindings);
     if (j.contains("volume")) {
-        const Json& v = objectAt(j, "volume");
+        const Json& v = input_json::object(j, "volume");
         if (v.contains("effects")) s.effectsVolume = volumeOf(v["effects"], "\"volume\".effects");
         if (v.contains("music")) s.musicVolume = volumeOf(v["music"], "\"volume\".music");
     }
     if (j.contains("video")) {
-        const Json& v = objectAt(j, "video");
+        const Json& v = input_json::object(j, "video");
         if (v.contains("scaling")) {
             const Json& scaling = v["scaling"];
             if (scaling != "integer" && scaling != "fit") bad("\"video\".scaling must be \"integer\" or \"fit\"");
@@ -129,7 +68,7 @@ Settings parseSettings(const std::string& text) {
         }
     }
     if (j.contains("window")) {
-        const Json& w = objectAt(j, "window");
+        const Json& w = input_json::object(j, "window");
         for (auto [name, side] : {std::pair{"width", &s.window.width}, std::pair{"height", &s.window.height}}) {
             if (!w.contains(name)) continue;
             const Json& v = w[name];
@@ -143,7 +82,7 @@ Settings parseSettings(const std::string& text) {
         }
     }
     if (j.contains("assists")) {
-        const Json& a = objectAt(j, "assists");
+        const Json& a = input_json::object(j, "assists");
         for (auto [name, flag] : {std::pair{"coyoteTime", &s.coyoteTime}, std::pair{"jumpBuffer", &s.jumpBuffer}}) {
             if (!a.contains(name)) continue;
             if (!a[name].is_boolean()) bad(std::string("\"assists\".") + name + " must be true or false");
@@ -151,13 +90,19 @@ Settings parseSettings(const std::string& text) {
         }
     }
     if (j.contains("touch")) {
-        const Json& t = objectAt(j, "touch");
+        const Json& t = input_json::object(j, "touch");
         if (t.contains("buttons")) {
             const Json& b = t["buttons"];
             if (b == "auto") s.touchButtons = TouchButtonsMode::Auto;
             else if (b == "on") s.touchButtons = TouchButtonsMode::On;
             else if (b == "off") s.touchButtons = TouchButtonsMode::Off;
             else bad("\"touch\".buttons must be \"auto\", \"on\" or \"off\"");
+        }
+        if (t.contains("size")) {
+            const Json& size = t["size"];
+            if (!size.is_number() || size.get<double>() < 0.5 || size.get<double>() > 2)
+                bad("\"touch\".size must be a number from 0.5 to 2");
+            s.touchButtonSize = size.get<float>();
         }
     }
     return s;
@@ -171,29 +116,21 @@ std::string settingsToJson(const Settings& s) {
     Json buttons = Json::object();
     for (const auto& [game, physical] : s.remap.buttons) buttons[std::to_string(game)] = physical;
     j["joystickButtons"] = buttons;
-    auto names = [](const std::vector<KeyCode>& ks) {
-        Json a = Json::array();
-        for (KeyCode k : ks) a.push_back(std::string(keyName(k)));
-        return a;
-    };
-    Json axes = Json::object();
-    for (const auto& [name, a] : s.bindings.axes)
-        axes[name] = {{"negative", names(a.negative)}, {"positive", names(a.positive)}, {"stick", a.stickX}};
-    j["axes"] = axes;
-    Json virt = Json::object();
-    for (const auto& [name, b] : s.bindings.buttons) virt[name] = {{"keys", names(b.keys)}, {"joystick", b.joystickButtons}};
-    j["buttons"] = virt;
+    const Json bindings = input_json::bindingsToJson(s.bindings);
+    j["axes"] = bindings["axes"];
+    j["buttons"] = bindings["buttons"];
     j["volume"] = {{"effects", s.effectsVolume}, {"music", s.musicVolume}};
     j["video"] = {{"scaling", s.fitToWindow ? "fit" : "integer"}};
     const char* touch = s.touchButtons == TouchButtonsMode::On ? "on" : s.touchButtons == TouchButtonsMode::Off ? "off" : "auto";
-    j["touch"] = {{"buttons", touch}};
+    j["touch"] = {{"buttons", touch}, {"size", s.touchButtonSize}};
     j["assists"] = {{"coyoteTime", s.coyoteTime}, {"jumpBuffer", s.jumpBuffer}};
     j["window"] = {{"width", s.window.width}, {"height", s.window.height}, {"fullscreen", s.window.fullscreen}};
     return j.dump(2) + "\n";
 }
 
-SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefaultsIfMissing) {
+SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefaultsIfMissing, const Settings& defaults) {
     SettingsLoad out;
+    out.settings = defaults;
     const std::string name = file.string();
     platform::ReadResult read = platform::readFile(name, 256 * 1024);
     if (read.status == platform::ReadStatus::notFound) {
@@ -213,16 +150,54 @@ SettingsLoad loadSettingsFile(const std::filesystem::path& file, bool writeDefau
         return out;
     }
     try {
-        out.settings = parseSettings(std::string(read.bytes.begin(), read.bytes.end()));
+        out.settings = parseSettings(std::string(read.bytes.begin(), read.bytes.end()), defaults);
         out.fromFile = true;
     } catch (const std::exception& e) {
-        out.settings = Settings{};
+        out.settings = defaults;
         out.problem = name + ": " + e.what() + "; using the default settings";
     }
     return out;
 }
 
 Settings& Settings::current(Engine& engine) { return engine.run.get<Settings>(); }
+
+Settings defaultSettings(const InputMap& map) {
+    Settings s;
+    s.remap = map.remap();
+    s.bindings = map.bindings;
+    return s;
+}
+
+Settings defaultSettings(Engine& engine) { return defaultSettings(gameInputMap(engine)); }
+
+std::optional<InputMap> readInputMapFile(const std::filesystem::path& file, std::string& problem) {
+    platform::ReadResult read = platform::readFile(file.string(), 256 * 1024);
+    if (!read) {
+        problem = read.status == platform::ReadStatus::notFound ? file.string() + ": the input map is missing" : read.error;
+        return std::nullopt;
+    }
+    try {
+        return parseInputMap(std::string(read.bytes.begin(), read.bytes.end()));
+    } catch (const std::exception& e) {
+        problem = file.string() + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+namespace {
+// The game's input map, kept for the run so that the settings (and the
+// options screen's "reset") can go back to it.
+struct GameInputMap {
+    InputMap map;
+};
+}  // namespace
+
+void useGameInputMap(Engine& engine, const InputMap& map) {
+    engine.run.get<GameInputMap>().map = map;
+    useInputMap(engine.input, map);
+}
+
+const InputMap& gameInputMap(Engine& engine) { return engine.run.get<GameInputMap>().map; }
 
 void applySettings(Engine& engine, const Settings& s) {
     Settings::current(engine) = s;
@@ -237,7 +212,7 @@ bool saveSettings(Engine& engine) {
     platform::ReadResult old = platform::readFile(file.string(), 256 * 1024);
     if (old) {
         try {
-            parseSettings(std::string(old.bytes.begin(), old.bytes.end()));
+            parseSettings(std::string(old.bytes.begin(), old.bytes.end()), defaultSettings(engine));
         } catch (const std::exception&) {
             std::error_code ec;
             const std::filesystem::path kept = engine.config().dataDir / "settings.damaged.json";
@@ -258,9 +233,9 @@ bool saveSettings(Engine& engine) {
 }
 
 Settings loadAndApplySettings(Engine& engine) {
-    Settings s;
+    Settings s = defaultSettings(engine);
     if (!engine.config().dataDir.empty()) {
-        SettingsLoad load = loadSettingsFile(engine.config().dataDir / kSettingsFileName, !engine.headless());
+        SettingsLoad load = loadSettingsFile(engine.config().dataDir / kSettingsFileName, !engine.headless(), s);
         if (!load.problem.empty()) logWarning(load.problem);
         s = std::move(load.settings);
     }
