@@ -30,7 +30,7 @@ struct TileLook {
   Color wood[5];     // planks and logs, dark to light
   Color nail;
   Color bloom[3];    // flowers and caps: two petals and a heart
-  Color bone[2];     // skull and barbs, light and shade
+  Color bone[2];     // the skull, light and shade; the light one tips the barbs
   Color pitDeep, pitWall, pitRoot;
 };
 
