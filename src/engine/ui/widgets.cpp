@@ -47,11 +47,12 @@ bool isKind(const TypeInfo* info, const std::string& name) {
 
 }  // namespace
 
-bool UICall::invoke(GameObject& caller) const {
+bool UICall::invoke(GameObject& caller, std::string_view kind) const {
     const Target t = resolve(*this, caller);
     const std::string what = target.empty() ? (component.empty() ? method : component + "." + method) : target;
+    const std::string who = std::string(kind) + " \"" + caller.name + "\"";
     if (!t.object) {
-        logWarning("button \"" + caller.name + "\": no object for \"" + what + "\"");
+        logWarning(who + ": no object for \"" + what + "\"");
         return false;
     }
     for (auto& comp : t.object->components()) {
@@ -62,11 +63,11 @@ bool UICall::invoke(GameObject& caller) const {
         try {
             m->call(*comp, argument);
         } catch (const std::exception& e) {
-            logError("button \"" + caller.name + "\": \"" + what + "\" failed: " + e.what());
+            logError(who + ": \"" + what + "\" failed: " + e.what());
         }
         return true;
     }
-    logWarning("button \"" + caller.name + "\": the object \"" + t.object->name + "\" has no entry point \"" + what + "\"");
+    logWarning(who + ": the object \"" + t.object->name + "\" has no entry point \"" + what + "\"");
     return false;
 }
 

@@ -5,6 +5,7 @@
 // the canvas scales them to the screen.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -91,8 +92,9 @@ struct UICall {
         return c;
     }
 
-    // Calls it; false (logged, naming `caller`) when it names nothing.
-    bool invoke(GameObject& caller) const;
+    // Calls it; false (logged, naming `caller` as a `kind`, e.g. "button
+    // \"Play\"") when it names nothing.
+    bool invoke(GameObject& caller, std::string_view kind = "button") const;
 };
 
 template <>
