@@ -27,11 +27,10 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "BlinkText", "BlocoDestrutivel", "BoxDestrutivel", "BreakObject",
-    "ButtonResizes", "Capivara", "Collectable", "DeathParticle", "Door", "DragonEnemy", "Enemy2", "EnemyPort",
-    "EnemyTrigger", "Ghost", "GhostAttack", "KeyDrop", "LoadMenu", "Loot", "ManaArrow", "Monkey",
-    "MonkeyAttack", "MonkeyWhite", "ParaboleBall", "Particle", "PortPirate", "PotionAxe", "ProjectParabole",
-    "SaveGame", "TextBlink", "TextGuide", "TextTrigger", "TipText",
+    "Apple", "Attack", "BarDisplay", "BlinkText", "ButtonResizes", "Capivara", "DeathParticle", "DragonEnemy",
+    "Enemy2", "Ghost", "GhostAttack", "LoadMenu", "Loot", "ManaArrow", "Monkey", "MonkeyAttack", "MonkeyWhite",
+    "ParaboleBall", "Particle", "PortPirate", "ProjectParabole", "SaveGame", "TextBlink", "TextGuide",
+    "TextTrigger",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
