@@ -10,16 +10,6 @@ hero comes back carrying what opens them."""
 import kit
 
 
-def punches(x, times, gap=0.35):
-    """Bot steps: punch `times` times at x, standing `gap` seconds between."""
-    steps = []
-    for n in range(times):
-        steps.append(("punch", x))
-        if n < times - 1:
-            steps.append(("wait", x, gap))
-    return steps
-
-
 def level():
     lv = kit.Level("Level07", look="ruins")
     lv.map("""
@@ -59,7 +49,7 @@ def level():
         "T": kit.Thing("KeyTip", dy=2.8, **{"TextMesh.text": "A tree bars the way: the axe is up the ledges"}),
         "D": "TreeDoor",
         "V": kit.sign("Land on the pirate's head"),
-        "E": kit.Thing("enemies/EnemyPort", name="Enemy"),
+        "E": kit.Thing("enemies/EnemyPort", name="Enemy", **{"EnemyPort.health": 2}),
         "Q": kit.sign("A key up there: the boxes make steps"),
         "Y": kit.Thing("GateKey", dy=0.6),
         "U": kit.Thing("KeyTip", dy=2.8, **{"TextMesh.text": "Barred: the gate key lies back on the ledge",
@@ -68,18 +58,18 @@ def level():
         "h": "PotionHP",
     })
     lv.furnish()
-    lv.bot(*punches(16.5, 3), *punches(20.5, 3), *punches(24.5, 3),
-           *punches(35.5, 3), *punches(46.5, 2),
+    # A box takes three punches, a block two; the hero punches every 0.3 s.
+    lv.bot(("punch", 16.5, 1.0), ("punch", 20.5, 1.0), ("punch", 24.5, 1.0),
+           ("punch", 35.5, 0.8), ("punch", 46.5, 0.4),
            ("jump", 64),
            # Past the tree's tip, then back to the ledges for the axe.
            ("run", 92), ("double jump", 88), ("wait", 88, 1.4),
            ("run", 86.4), ("double jump", 86.4), ("wait", 82.5, 1.0),
            ("run", 80.4), ("double jump", 80.4), ("wait", 77.5, 1.0),
            ("run", 73.5), ("run", 100),
-           # Three arrows at the pirate from behind the low wall, then over it.
-           ("shoot", 108.5), ("wait", 108.5, 0.7), ("shoot", 108.5), ("wait", 108.5, 0.7), ("shoot", 108.5),
-           ("wait", 108.5, 1.0), ("jump", 109.8), ("jump", 119.8), ("jump", 131.8),
+           # Two arrows at the pirate from behind the low wall, then over it.
+           ("shoot", 108.5, 1.6), ("jump", 109.8), ("jump", 119.8), ("jump", 131.8),
            # Up to the gate key and on through the gate.
            ("run", 140.6), ("double jump", 140.6), ("wait", 140.6, 1.4), ("run", 141.6), ("run", 150),
-           *punches(170.5, 3), *punches(173.5, 3), ("run", 182))
+           ("punch", 170.5, 0.8), ("punch", 173.5, 0.8), ("run", 182))
     return lv
