@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "game/run_state.h"
+#include "ui/options_menu.h"
 
 namespace canopy::game {
 
@@ -17,6 +18,9 @@ void PauseMenu::update() {
         Pause();
         return;
     }
+    // While the options screen is open over the panel, the pause key goes back there.
+    if (const OptionsMenu* options = gameObject().getComponentInChildren<OptionsMenu>(true); options && options->holdsKeys())
+        return;
     if (!input.virtualButtonDown("Pause")) return;
     if (GameIsPaused(engine())) Resume();
     else Pause();
