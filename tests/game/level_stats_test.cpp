@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/layout.h"
@@ -18,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/level_stats.h"
 #include "game/next_level.h"
+#include "ui/winner.h"
 #include "player/player.h"
 #include "support/level_engine.h"
 
@@ -138,28 +138,34 @@ TEST(LevelStats, TheClockReadsInMinutesSecondsAndHundredths) {
         EXPECT_EQ(game::LevelStats::clock(ms), text) << ms;
 }
 
-TEST(LevelStats, TheBossLevelsWinScreenShowsThePanelAboveTheDarkAndTheWinTextAboveThePanel) {
+TEST(LevelStats, TheBossLevelsWinScreenShowsThePanelAboveTheDarkAndTheWinTextClearOfIt) {
     test::LevelEngine level;
-    ASSERT_TRUE(level.load("Level01"));
+    ASSERT_TRUE(level.load("Level11"));
     level.step();
     // What the boss's exit does once the boss is beaten: the level ends and
     // the closing fade begins.
-    level.engine.scene.find("Player")->getComponent<game::NextLevel>()->DiedBoss();
-    level.engine.scene.find("Veil")->getComponent<Animator>()->setBool("Fadeu", true);
+    GameObject* exit = level.engine.scene.find("Black");
+    ASSERT_NE(exit, nullptr);
+    exit->getComponent<game::NextLevel>()->DiedBoss();
+    exit->getComponent<game::Winner>()->FadeInok();
     level.stepSeconds(3);
     ASSERT_NE(level.engine.scene.find("YouWinText"), nullptr) << "the win text shows";
+    ASSERT_NE(level.engine.scene.find("CompletePanel"), nullptr) << "and the panel";
 
     const auto nodes = level.engine.subsystem<UISystem>()->layout(level.engine.scene);
-    auto drawn = [&](const std::string& name) {
+    auto drawn = [&](const std::string& name, const std::string& path) {
+        const GameObject* top = level.engine.scene.find(name);
+        const GameObject* o = top && !path.empty() ? top->findChild(path) : top;
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            if (nodes[i].object->name == name) return std::pair{i, nodes[i].rect};
-        ADD_FAILURE() << name << " is not drawn";
-        return std::pair{std::size_t{0}, ScreenRect{}};
+            if (nodes[i].object == o) return i;
+        ADD_FAILURE() << name << "/" << path << " is not drawn";
+        return std::size_t{0};
     };
-    const auto [veil, veilRect] = drawn("Veil");
-    const auto [board, boardRect] = drawn("Board");
-    const auto [win, winRect] = drawn("YouWinText");
+    const std::size_t veil = drawn("Veil", ""), board = drawn("CompletePanel", "Board"),
+                      words = drawn("YouWinText", "Words");
     EXPECT_GT(board, veil) << "the panel with the run's figures is drawn over the dark";
-    EXPECT_GT(win, board);
-    EXPECT_LE(winRect.y + winRect.h, boardRect.y + 1) << "the win text stands above the panel, not over it";
+    // The win text's line (centred in its rectangle) stands clear of the board.
+    const UINode& w = nodes[words];
+    const float textBottom = w.rect.y + w.rect.h / 2 + w.object->getComponent<UIText>()->size * w.scale / 2;
+    EXPECT_LE(textBottom, nodes[board].rect.y) << "the win text stands above the panel, not over it";
 }
