@@ -1,6 +1,6 @@
 """Level05: thin floors and falling platforms. A climb to planks stacked over
-each other that the hero drops through, a plank bridge whose monkey falls when
-the down key opens every plank at once, a pit crossed on platforms that fall
+each other that the hero drops through, a monkey that walks onto a plank bridge
+and falls when the down key opens every plank at once, a pit crossed on platforms that fall
 soon after they are stood on, a ghost gliding at the hero and an armadillo
 that charges into the low wall the hero shoots it from."""
 import kit
@@ -32,13 +32,13 @@ def level():
         ......oooo##########=========...................................................................................................................o.........o.....................###########.......
         ......##############..........................................................................................................................................................#############.......
         b.@.1.##############..oooooooooooro..2..oo..F..ooooooooooooooooof.3...........................oooot..!....4..ooooooooo..G..om.M..oooooo..M..o..5#....T....#..ooooooooobooooooo#############.o.>.f.
-        ########################################=========####################.........................####################################################################################################
-        ########################################.........####################.........................####################################################################################################
-        ########################################.........####################.........................####################################################################################################
-        ########################################.........####################.........................####################################################################################################
+        ########################################====#########################.........................####################################################################################################
+        ########################################....#########################.........................####################################################################################################
+        ########################################....#########################.........................####################################################################################################
+        ########################################....#########################.........................####################################################################################################
     """, legend={
         "1": kit.sign("Planks hold you from above"), "K": kit.key_hint("down"),
-        "2": kit.sign("Down opens every plank at once"),
+        "2": kit.sign("Monkey on the planks? Press down"),
         "3": kit.sign("Platforms fall soon after you land: keep going"),
         "4": kit.sign("Ghosts fly through anything: shoot them"),
         "5": kit.sign("Let the armadillo charge the wall"),
@@ -53,8 +53,8 @@ def level():
     lv.bot(
         # Up the steps, down through both plank floors.
         ("jump", 5), ("jump", 9), ("jump", 13), ("drop", 22), ("wait", 22.1, 0.5), ("drop", 24.5),
-        # The monkey on the bridge falls when the planks open.
-        ("wait", 39.3, 0.3), ("drop", 39.35), ("wait", 39.4, 0.8),
+        # The monkey walks onto the bridge and falls when the planks open.
+        ("wait", 39.3, 1.2), ("drop", 39.35), ("wait", 39.4, 0.6),
         # The falling platforms, a hop every four tiles.
         ("jump", 68), ("jump", 72), ("jump", 76), ("jump", 80), ("jump", 84), ("jump", 88), ("jump", 92),
         # The ghost: two arrows.
