@@ -52,6 +52,7 @@ Collider::~Collider() {
         if (rb_) rb_->detach(this);
         if (ownBody_) impl.world.DestroyBody(ownBody_);
         std::erase(impl.colliders, this);
+        impl.dropCells(*this);
     }
 }
 
@@ -84,6 +85,7 @@ void Collider::onLiveChanged(bool live) {
     ownBody_ = nullptr;
     needsRebind_ = false;
     std::erase(impl.colliders, this);
+    impl.dropCells(*this);
 }
 
 void Collider::onDestroyed() {
@@ -170,6 +172,7 @@ void Collider::build() {
     ShapeBuilder shapes;
     std::string error = flatness(place);
     if (error.empty()) error = buildShapes(place, shapes);
+    if (usesQueryRects_) world_->impl().indexCells(*this);
     built_ = {offset, isTrigger, friction, bounciness};
     keepBuiltShape();
     const float p[6] = {place.a, place.b, place.c, place.d, place.tx, place.ty};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::uint32_t matrix[LayerTable::kCount];
     std::map<PairKey, ContactPair> pairs;
     std::vector<ContactEvent> pending;  // exits of colliders switched off
+    std::vector<ContactEvent> eventStore;  // storage for a step's reports, reused
     // Outlines of the tile grids built lately, so that loading a level again
     // (a respawn) does not trace its ground anew; the newest few are kept.
     struct TracedGrid {
@@ -112,6 +114,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     };
     std::vector<TracedGrid> traced;
     const TileGeometry& outlineOf(const TileCellGrid& grid);
+    // The cells of each tile map collider, indexed in its body's space, so
+    // that a probe looks only at the cells around it (a level has thousands).
+    struct CellIndex {
+        Collider* collider = nullptr;
+        std::unique_ptr<b2DynamicTree> tree;
+    };
+    std::vector<CellIndex> cellIndexes;
+    // (Re)builds the index of a collider's query cells, or drops it.
+    void indexCells(Collider& c);
+    void dropCells(const Collider& c);
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
@@ -129,6 +141,7 @@ inline Collider* colliderOf(const b2Fixture* f) {
 
 // Friend access for the world's sources.
 struct PhysicsWorldAccess {
+    using QueryRect = Collider::QueryRect;
     static b2Body* body(const Collider& c) { return c.rb_ ? c.rb_->body_ : c.ownBody_; }
     static int layer(const Collider& c) { return c.layer_; }
     static const std::vector<b2Fixture*>& fixtures(const Collider& c) { return c.fixtures_; }

@@ -3,6 +3,7 @@
 // with an exact overlap test. Tile maps answer with their cells, so that a
 // probe buried in solid ground finds it.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 
 #include "engine/physics/physics_internal.h"
@@ -24,7 +25,8 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
                                    LayerMask mask, bool triggers) {
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    std::set<Collider*, BySerial> found;
+    // A probe meets a handful of colliders: a short list beats a set.
+    std::vector<Collider*> found;
 
     const b2BroadPhase& bp = impl.world.GetContactManager().m_broadPhase;
     struct Query {
@@ -33,25 +35,30 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
         const b2Transform& xf;
         LayerMask mask;
         bool triggers;
-        std::set<Collider*, BySerial>& found;
+        std::vector<Collider*>& found;
         bool QueryCallback(int32 proxyId) {
             auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
             Collider* c = colliderOf(proxy->fixture);
-            if (!eligible(c, mask, triggers) || PhysicsWorldAccess::usesQueryRects(*c) || found.contains(c)) return true;
+            if (!eligible(c, mask, triggers) || PhysicsWorldAccess::usesQueryRects(*c) ||
+                std::find(found.begin(), found.end(), c) != found.end())
+                return true;
             if (b2TestOverlap(&shape, 0, proxy->fixture->GetShape(), proxy->childIndex, xf,
                               proxy->fixture->GetBody()->GetTransform()))
-                found.insert(c);
+                found.push_back(c);
             return true;
         }
     } query{bp, shape, xf, mask, triggers, found};
     bp.Query(&query, box);
 
-    for (Collider* c : impl.colliders) {
-        if (!PhysicsWorldAccess::usesQueryRects(*c) || !eligible(c, mask, triggers)) continue;
+    for (const PhysicsWorld::Impl::CellIndex& index : impl.cellIndexes) {
+        Collider* c = index.collider;
+        if (!eligible(c, mask, triggers)) continue;
         const b2Body* body = PhysicsWorldAccess::body(*c);
         if (!body) continue;
         const b2Transform& bx = body->GetTransform();
-        for (const auto& r : PhysicsWorldAccess::queryRects(*c)) {
+        const auto& rects = PhysicsWorldAccess::queryRects(*c);
+        // Whether the shape overlaps one cell, tested in the world as placed.
+        auto overlapsCell = [&](const PhysicsWorldAccess::QueryRect& r) {
             b2Vec2 pts[4];
             b2AABB rb;
             rb.lowerBound = rb.upperBound = b2Mul(bx, toB2(r.corners[0]));
@@ -61,20 +68,66 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
                 rb.lowerBound = b2Min(rb.lowerBound, w);
                 rb.upperBound = b2Max(rb.upperBound, w);
             }
-            if (!b2TestOverlap(rb, box)) continue;
+            if (!b2TestOverlap(rb, box)) return false;
             b2PolygonShape cell;
             cell.Set(pts, 4);
             cell.m_radius = 0;
-            if (b2TestOverlap(&shape, 0, &cell, 0, xf, bx)) {
-                found.insert(c);
-                break;
-            }
+            return b2TestOverlap(&shape, 0, &cell, 0, xf, bx);
+        };
+        if (bx.q.s != 0.0f || bx.q.c != 1.0f) {
+            // A turned map: its cells' boxes in the body's space say nothing
+            // about the world's, so every cell is looked at.
+            for (const auto& r : rects)
+                if (overlapsCell(r)) {
+                    found.push_back(c);
+                    break;
+                }
+            continue;
         }
+        // The index holds the cells' boxes widened by Box2D's margin, so the
+        // cells it gives include every one the test above can accept.
+        struct Near {
+            const b2DynamicTree& tree;
+            const std::vector<PhysicsWorldAccess::QueryRect>& rects;
+            decltype(overlapsCell)& test;
+            bool hit = false;
+            bool QueryCallback(int32 proxyId) {
+                const auto i = reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxyId));
+                hit = i < rects.size() && test(rects[i]);
+                return !hit;
+            }
+        } near{*index.tree, rects, overlapsCell};
+        b2AABB local;
+        local.lowerBound = box.lowerBound - bx.p;
+        local.upperBound = box.upperBound - bx.p;
+        index.tree->Query(&near, local);
+        if (near.hit) found.push_back(c);
     }
-    return {found.begin(), found.end()};
+    std::sort(found.begin(), found.end(), BySerial{});
+    return found;
 }
 
 }  // namespace
+
+void PhysicsWorld::Impl::indexCells(Collider& c) {
+    auto it = std::find_if(cellIndexes.begin(), cellIndexes.end(), [&](const CellIndex& i) { return i.collider == &c; });
+    if (it == cellIndexes.end()) it = cellIndexes.insert(cellIndexes.end(), CellIndex{&c, nullptr});
+    it->tree = std::make_unique<b2DynamicTree>();
+    const auto& rects = PhysicsWorldAccess::queryRects(c);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        b2AABB box;
+        box.lowerBound = box.upperBound = toB2(rects[i].corners[0]);
+        for (const Vec2& p : rects[i].corners) {
+            box.lowerBound = b2Min(box.lowerBound, toB2(p));
+            box.upperBound = b2Max(box.upperBound, toB2(p));
+        }
+        it->tree->CreateProxy(box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(i)));
+    }
+}
+
+void PhysicsWorld::Impl::dropCells(const Collider& c) {
+    std::erase_if(cellIndexes, [&](const CellIndex& i) { return i.collider == &c; });
+}
 
 std::vector<Collider*> PhysicsWorld::overlapAreaAll(Vec2 a, Vec2 b, LayerMask mask) const {
     const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};

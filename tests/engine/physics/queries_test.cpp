@@ -74,6 +74,39 @@ TEST(Queries, ProbesBuriedInTileGroundFindIt) {
     EXPECT_EQ(p.overlapPoint({-10.5f, -2.5f}, ground), nullptr);
 }
 
+// A map of many separate cells, moved or turned after it was built: a probe
+// finds the cell under it and not the gap beside it, at either end.
+TEST(Queries, TileCellsAreFoundWhereverTheMapStands) {
+    struct Case {
+        const char* how;
+        Vec2 moveTo;
+        float turn;                 // degrees about z
+        Vec2 hitFar, missFar, hitNear;
+    };
+    // Cells at x 0..1, 2..3, ... 198..199 of a 200-wide map, y -1..0.
+    const Case cases[] = {
+        {"in place", {0, 0}, 0, {198.5f, -0.5f}, {197.5f, -0.5f}, {0.5f, -0.5f}},
+        {"moved", {100, 50}, 0, {298.5f, 49.5f}, {297.5f, 49.5f}, {100.5f, 49.5f}},
+        {"turned", {0, 0}, 90, {0.5f, 198.5f}, {0.5f, 197.5f}, {0.5f, 0.5f}},
+    };
+    std::string row;
+    for (int i = 0; i < 100; ++i) row += "# ";
+    for (const Case& c : cases) {
+        World w;
+        GameObject& g = tileGround(w, {0, 0}, {row});
+        w.step();
+        g.transform.setPosition({c.moveTo, 0});
+        g.transform.setLocalEulerAngles({0, 0, c.turn});
+        w.step();
+        auto& p = physics(w);
+        Collider* map = g.getComponent<Collider>();
+        EXPECT_EQ(p.overlapCircle(c.hitFar, 0.2f), map) << c.how;
+        EXPECT_EQ(p.overlapCircle(c.missFar, 0.2f), nullptr) << c.how;
+        EXPECT_EQ(p.overlapPoint(c.hitNear), map) << c.how;
+        EXPECT_EQ(p.overlapAreaAll(c.hitNear, c.hitFar).size(), 1u) << c.how;
+    }
+}
+
 TEST(Queries, TriggersCountUnlessSwitchedOff) {
     QueryScene s;
     auto& p = physics(s.w);
