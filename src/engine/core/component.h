@@ -13,6 +13,7 @@
 
 namespace canopy {
 
+class Behaviour;
 class Collider;  // engine/physics
 class Engine;
 class Routine;
@@ -54,6 +55,11 @@ public:
     virtual void onAttached() {}
     virtual void onLiveChanged(bool /*live*/) {}
     virtual void onDestroyed() {}
+
+    // This component as a behaviour, or nullptr: cheaper than a dynamic_cast
+    // where every contact report asks it of every component.
+    virtual Behaviour* asBehaviour() { return nullptr; }
+    const Behaviour* asBehaviour() const { return const_cast<Component*>(this)->asBehaviour(); }
 
 private:
     friend class GameObject;
@@ -105,6 +111,8 @@ public:
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+
+    Behaviour* asBehaviour() final { return this; }
 
 private:
     friend class Scene;

@@ -6,6 +6,7 @@
 // switching a collider off ends its pairs outright.
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
@@ -26,7 +27,7 @@ GameObject* bodyObjectOf(const Collider& c) {
 bool hasBehaviour(const GameObject* o) {
     if (!o) return false;
     for (auto& c : o->components())
-        if (dynamic_cast<const Behaviour*>(c.get())) return true;
+        if (c->asBehaviour()) return true;
     return false;
 }
 
@@ -127,7 +128,8 @@ void PhysicsWorld::Impl::endPairsOf(Collider& c) {
 }
 
 void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
-    out = std::move(pending);
+    // Exits of colliders switched off come first, as they happened first.
+    out.assign(std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
     pending.clear();
     for (auto it = pairs.begin(); it != pairs.end();) {
         ContactPair& p = it->second;
@@ -193,7 +195,7 @@ void deliverSide(const ContactEvent& e, const Handle<Collider>& own, const Handl
         for (size_t i = 0; i < target->components().size(); ++i) {
             Collider* o = other.get();
             if (!o || !target->alive() || !target->activeInHierarchy()) break;
-            auto* b = dynamic_cast<Behaviour*>(target->components()[i].get());
+            Behaviour* b = target->components()[i]->asBehaviour();
             if (!b || !b->alive()) continue;
             Contact c;
             c.collider = o;

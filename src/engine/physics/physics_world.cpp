@@ -104,9 +104,14 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
     for (Rigidbody* r : bodies) PhysicsWorldAccess::after(*r);
     // Handlers may switch colliders and bodies on and off: the events are
     // gathered first, then delivered through handles.
-    std::vector<ContactEvent> events;
+    // The list's storage is kept from step to step: a busy level reports
+    // thousands of stays a step, and growing a fresh list each time costs
+    // more than delivering them.
+    std::vector<ContactEvent> events = std::move(impl_->eventStore);
     impl_->collectEvents(events);
     if (!events.empty()) impl_->deliver(events);
+    events.clear();
+    impl_->eventStore = std::move(events);
 }
 
 // ---- placement -------------------------------------------------------------
