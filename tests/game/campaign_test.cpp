@@ -75,7 +75,14 @@ TEST(Campaign, FromAFreshInstallThroughEveryLevelTheShopAndTheWin) {
         ASSERT_EQ(c.click("LevelSelect", "Grid/Level" + std::to_string(i + 1)), "");
         ASSERT_TRUE(c.reach(level)) << "its button on the level select enters it (a cover would stop the click)";
         if (bought) {
-            EXPECT_EQ(c.engine.scene.findObjectOfType<game::Player>()->health, 4) << "the hero has the upgrade";
+            // The game manager hands the hero its upgrades when the scene starts, on its first frame.
+            EXPECT_TRUE(c.until(
+                [&] {
+                    const auto* hero = c.engine.scene.findObjectOfType<game::Player>();
+                    return hero && hero->health == 4;
+                },
+                0.1))
+                << "the hero has the upgrade";
         }
 
         game::LevelBot bot(c.engine);
