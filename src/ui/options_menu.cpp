@@ -173,9 +173,13 @@ void OptionsMenu::Open() {
 }
 
 void OptionsMenu::Close() {
-    if (capture_ != Capture::None) finishCapture("");
+    onDisable();
     closedFrame_ = time().frame();
     gameObject().setActive(false);
+}
+
+void OptionsMenu::onDisable() {
+    if (capture_ != Capture::None) finishCapture("");
 }
 
 void OptionsMenu::Back() {
@@ -263,6 +267,7 @@ void OptionsMenu::startCapture(Capture capture, int index, const std::string& wh
     message_ = "Press the new " + what + " (Escape keeps it)";
     // No button works, and the arrows move no focus, while the screen listens.
     if (UIGroup* g = group_.get()) g->interactable = false;
+    engine().input.setListening(true);
     listenFrom_ = time().frame() + 1;
     refresh();
 }
@@ -300,6 +305,7 @@ void OptionsMenu::listen() {
 
 void OptionsMenu::finishCapture(std::string message) {
     capture_ = Capture::None;
+    engine().input.setListening(false);
     message_ = std::move(message);
     if (UIGroup* g = group_.get()) g->interactable = true;
     refresh();

@@ -22,6 +22,10 @@ class OptionsMenu : public Behaviour {
 
 public:
     void update() override;
+    // Leaving the screen (or the scene) in the middle of a pick gives the
+    // keys back to the game.
+    void onDisable() override;
+    void onDestroy() override { onDisable(); }
 
     void Open();
     void Close();

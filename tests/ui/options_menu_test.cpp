@@ -171,6 +171,16 @@ TEST(OptionsScreen, AKeyTakenByAnotherActionSwapsAFixedOneIsRefusedAndResetResto
     Settings s = w.written();
     EXPECT_EQ(s.remap.keys.at(KeyCode::Space), KeyCode::Left);
     EXPECT_EQ(s.remap.keys.at(KeyCode::Left), KeyCode::Space);
+    // The key picked presses nothing else: W, the save key, does not save here.
+    o.PickKey(w.keyIndex("Punch"));
+    w.step();
+    w.device(InputEvent::Type::KeyDown, KeyCode::W);
+    w.step();
+    EXPECT_FALSE(w.engine.input.key(KeyCode::W));
+    EXPECT_EQ(o.message(), "Punch is now on W; Save moved to Left Ctrl");
+    w.device(InputEvent::Type::KeyUp, KeyCode::W);
+    w.step();
+    o.ResetControls();
     EXPECT_EQ(pick(w.keyIndex("Punch"), KeyCode::A), "A has a fixed use; Punch stays on Left Ctrl");
     EXPECT_EQ(pick(w.keyIndex("Punch"), KeyCode::Return), "Return has a fixed use; Punch stays on Left Ctrl");
     EXPECT_EQ(pick(w.keyIndex("Punch"), KeyCode::Escape), "Punch keeps its key");
@@ -191,6 +201,12 @@ TEST(OptionsScreen, AKeyTakenByAnotherActionSwapsAFixedOneIsRefusedAndResetResto
 
     o.ResetControls();
     EXPECT_EQ(w.written().remap.keys, gameInputMap(w.engine).remap().keys);
+    // Leaving the menu in the middle of a pick gives the keys back to the game.
+    o.PickKey(w.keyIndex("Jump"));
+    ASSERT_TRUE(w.load("Level01"));
+    w.device(InputEvent::Type::KeyDown, KeyCode::Space);
+    w.step();
+    EXPECT_TRUE(w.engine.input.keyDown(KeyCode::Space));
     EXPECT_EQ(w.written().remap.buttons, gameInputMap(w.engine).remap().buttons);
     EXPECT_EQ(w.engine.input.remap().keys, gameInputMap(w.engine).remap().keys) << "in force at once";
 }

@@ -46,7 +46,10 @@ void Input::queueDevice(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::KeyDown:
         case InputEvent::Type::KeyUp:
-            if (e.type == InputEvent::Type::KeyDown && e.key != KeyCode::None) queuedPhysicalKeys_.push_back(e.key);
+            if (e.type == InputEvent::Type::KeyDown && e.key != KeyCode::None) {
+                queuedPhysicalKeys_.push_back(e.key);
+                if (listening_) return;
+            }
             for (KeyCode k : remapped(remap_.keys, e.key)) {
                 InputEvent m = e;
                 m.key = k;
@@ -55,7 +58,10 @@ void Input::queueDevice(const InputEvent& e) {
             return;
         case InputEvent::Type::ButtonDown:
         case InputEvent::Type::ButtonUp:
-            if (e.type == InputEvent::Type::ButtonDown && validButton(e.button)) queuedPhysicalButtons_.push_back(e.button);
+            if (e.type == InputEvent::Type::ButtonDown && validButton(e.button)) {
+                queuedPhysicalButtons_.push_back(e.button);
+                if (listening_) return;
+            }
             for (int b : remapped(remap_.buttons, e.button)) {
                 InputEvent m = e;
                 m.button = b;
@@ -74,6 +80,9 @@ void Input::beginFrame() {
     focusLost_ = joystickUnplugged_ = false;
     physicalKeysDown_ = std::exchange(queuedPhysicalKeys_, {});
     physicalButtonsDown_ = std::exchange(queuedPhysicalButtons_, {});
+    // A press kept from the game while listening still tells what the player plays with.
+    if (!physicalKeysDown_.empty()) lastDevice_ = Device::Keyboard;
+    if (!physicalButtonsDown_.empty()) lastDevice_ = Device::Joystick;
     // Touches that ended last frame are gone; the rest stand still unless moved.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;

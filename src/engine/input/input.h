@@ -133,6 +133,10 @@ public:
     // before the remapping (what a screen that remaps them listens for).
     const std::vector<KeyCode>& physicalKeysDown() const { return physicalKeysDown_; }
     const std::vector<int>& physicalButtonsDown() const { return physicalButtonsDown_; }
+    // While listening, a physical key or button press is only recorded for
+    // the screen that listens: it presses no game key, so that the key a
+    // player picks does not also save, jump or pause.
+    void setListening(bool on) { listening_ = on; }
     // The name of joystick 1, empty while none is plugged in.
     const std::string& joystickName() const { return joystickName_; }
 
@@ -156,7 +160,7 @@ private:
     Vec2 stick_;
     std::vector<Touch> touches_;
     Device lastDevice_ = Device::None;
-    bool touchSeen_ = false, focusLost_ = false, joystickUnplugged_ = false;
+    bool touchSeen_ = false, focusLost_ = false, joystickUnplugged_ = false, listening_ = false;
     std::string joystickName_;
     std::vector<InputEvent> queued_;
     std::vector<KeyCode> physicalKeysDown_, queuedPhysicalKeys_;
