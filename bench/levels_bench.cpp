@@ -66,15 +66,20 @@ struct Game {
         setLogToStderr(true);
     }
     bool load() { return engine->scenes.loadNow(*engine, level); }
+    // Loads the level and names it on the benchmark's line, or skips the benchmark.
+    bool ready(benchmark::State& state) {
+        if (level.empty() || !load()) {
+            state.SkipWithError(("no made level loads: " + engine->scenes.lastError()).c_str());
+            return false;
+        }
+        state.SetLabel(level);
+        return true;
+    }
 };
 
 void BM_LoadLargestLevel(benchmark::State& state) {
     Game game;
-    if (game.level.empty() || !game.load()) {
-        state.SkipWithError(("no made level loads: " + game.engine->scenes.lastError()).c_str());
-        return;
-    }
-    state.SetLabel(game.level);
+    if (!game.ready(state)) return;
     for (auto _ : state) {
         game.load();
         benchmark::DoNotOptimize(game.engine->scene.objects().size());
@@ -85,11 +90,7 @@ BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 
 void BM_SimulateLargestLevel(benchmark::State& state) {
     Game game;
-    if (game.level.empty() || !game.load()) {
-        state.SkipWithError(("no made level loads: " + game.engine->scenes.lastError()).c_str());
-        return;
-    }
-    state.SetLabel(game.level);
+    if (!game.ready(state)) return;
     game::LevelBot bot(*game.engine);
     std::string error;
     if (!bot.readPath(error)) {
