@@ -231,6 +231,37 @@ void Collider::build() {
     if (body->GetType() == b2_staticBody) wakeBodiesOver(*body->GetWorld(), fixtures_);
 }
 
+namespace {
+// Whether a fixture already has exactly the shape an item describes.
+bool sameShape(const b2Fixture& f, const ShapeBuilder::Item& it) {
+    if (it.kind == ShapeBuilder::Item::Polygon && f.GetType() == b2Shape::e_polygon) {
+        // Box2D orders a polygon's corners itself, so a mirrored list of the
+        // same corners gives the same polygon.
+        b2PolygonShape made;
+        made.Set(it.points.data(), static_cast<int32>(it.points.size()));
+        const auto& had = *static_cast<const b2PolygonShape*>(f.GetShape());
+        if (made.m_count != had.m_count || made.m_radius != had.m_radius) return false;
+        for (int32 i = 0; i < made.m_count; ++i)
+            if (!(made.m_vertices[i] == had.m_vertices[i])) return false;
+        return true;
+    }
+    if (it.kind == ShapeBuilder::Item::Circle && f.GetType() == b2Shape::e_circle) {
+        const auto& had = *static_cast<const b2CircleShape*>(f.GetShape());
+        return had.m_p == it.points[0] && had.m_radius == it.radius;
+    }
+    return false;  // outlines are rebuilt
+}
+}  // namespace
+
+bool Collider::shapesStayAt(const Placement& place) {
+    if (usesQueryRects_ || fixtures_.empty() || !flatness(place).empty()) return false;
+    ShapeBuilder shapes;
+    if (!buildShapes(place, shapes).empty() || shapes.items.size() != fixtures_.size()) return false;
+    for (std::size_t i = 0; i < fixtures_.size(); ++i)
+        if (!sameShape(*fixtures_[i], shapes.items[i])) return false;
+    return true;
+}
+
 void Collider::destroyFixtures() {
     b2Body* body = rb_ ? rb_->body_ : ownBody_;
     if (body) {
@@ -299,8 +330,14 @@ void Collider::sync() {
     const float p[6] = {place.a, place.b, place.c, place.d, place.tx, place.ty};
     for (int i = 0; i < 6; ++i)
         if (std::fabs(p[i] - place_[i]) > kPlaceTolerance) {
-            destroyFixtures();
-            build();
+            // A mirror or turn that leaves every shape as it was (a box
+            // centred on an enemy that turns round) keeps the shapes, and
+            // with them Box2D's contacts; anything else is built anew.
+            if (shapesStayAt(place)) std::copy(std::begin(p), std::end(p), place_);
+            else {
+                destroyFixtures();
+                build();
+            }
             break;
         }
     std::copy(std::begin(m), std::end(m), checkedMatrix_);

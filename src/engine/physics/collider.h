@@ -78,6 +78,8 @@ private:
     void dropFixtures();
     void destroyFixtures();
     void sync();
+    // Whether the shapes built at `place` would be the ones there already.
+    bool shapesStayAt(const Placement& place);
     void refilter();
     bool commonUnchanged() const;
 
