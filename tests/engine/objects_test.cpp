@@ -103,6 +103,40 @@ TEST(Transform, TheChangeCountMovesWithTheObjectOrAParentAndOnlyThen) {
     EXPECT_GT(parent.transform.changeCount(), p0);
 }
 
+// However moves, turns and scalings interleave with reads of the matrix, it
+// comes out exactly as for an object set up at once with the final values.
+TEST(Transform, TheMatrixMatchesAFreshObjectAfterAnyOrderOfChanges) {
+    test::World w;
+    const Vec3 at{3, -2, 0}, turn{0, 0, 30}, scale{-1, 2, 1};
+    enum Step { Read, Move, Turn, Scale };
+    const std::vector<std::vector<Step>> orders = {
+        {Read, Move, Turn, Scale}, {Read, Move, Read, Turn, Scale}, {Turn, Read, Move, Read, Scale},
+        {Scale, Turn, Move}, {Read, Turn, Read, Scale, Read, Move}, {Move, Read, Move, Turn, Read, Scale, Move},
+    };
+    GameObject& fresh = w.create("Fresh");
+    fresh.transform.setLocalEulerAngles(turn);
+    fresh.transform.setLocalScale(scale);
+    fresh.transform.setPosition(at);
+    const Affine want = fresh.transform.localToWorld();
+    for (std::size_t n = 0; n < orders.size(); ++n) {
+        GameObject& o = w.create("Object");
+        for (Step step : orders[n]) {
+            if (step == Read) (void)o.transform.localToWorld();
+            if (step == Move) {
+                o.transform.setPosition({at.x - 1, at.y, 0});  // twice before anyone looks
+                o.transform.setPosition(at);
+            }
+            if (step == Turn) o.transform.setLocalEulerAngles(turn);
+            if (step == Scale) o.transform.setLocalScale(scale);
+        }
+        const Affine& got = o.transform.localToWorld();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(got.m[i][j], want.m[i][j]) << "order " << n << " at " << i << j;
+        EXPECT_EQ(got.t.x, want.t.x) << "order " << n;
+        EXPECT_EQ(got.t.y, want.t.y) << "order " << n;
+    }
+}
+
 // A module's list of live parts, visited while parts leave and join.
 struct Part : Component {
     friend class LiveList<Part>;

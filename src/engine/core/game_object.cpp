@@ -53,14 +53,25 @@ Affine Transform::localMatrix() const {
 
 const Affine& Transform::localToWorld() const {
     if (dirty_) {
-        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        // An object at the top that only moved (a body stepping) keeps its
+        // turn: working the rotation out again would give the same numbers.
+        if (onlyMoved_ && !parent_) world_.t = localPosition_;
+        else world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
         dirty_ = false;
+        onlyMoved_ = false;
         ++changes_;
     }
     return world_;
 }
 
+void Transform::moved() const {
+    const bool onlyMoved = !dirty_ || onlyMoved_;
+    changed();
+    onlyMoved_ = onlyMoved;
+}
+
 void Transform::changed() const {
+    onlyMoved_ = false;
     if (dirty_) return;  // children are already dirty too
     dirty_ = true;
     for (Transform* c : children_) c->changed();
@@ -68,7 +79,7 @@ void Transform::changed() const {
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->worldToLocal().apply(world) : world;
-    changed();
+    moved();
 }
 
 Affine Transform::worldRotation() const {

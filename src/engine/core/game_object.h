@@ -29,7 +29,7 @@ public:
     Transform* find(std::string_view path) const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; changed(); }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; moved(); }
     Vec3 localEulerAngles() const { return localEuler_; }
     void setLocalEulerAngles(Vec3 e) { localEuler_ = e; changed(); }
     Vec3 localScale() const { return localScale_; }
@@ -63,6 +63,8 @@ private:
     friend class GameObject;
     friend class Scene;
     void changed() const;
+    // A change of position only: the world matrix keeps its turn and scale.
+    void moved() const;
     Affine localMatrix() const;
 
     GameObject* owner_;
@@ -73,6 +75,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool dirty_ = true;
+    mutable bool onlyMoved_ = false;  // since the matrix was made, only the position changed
     mutable std::uint64_t changes_ = 0;
 };
 
