@@ -448,20 +448,25 @@ class Level:
 
     # ---- the bot's path ------------------------------------------------
     def bot(self, *steps):
-        """The path the level bot follows, in order: (action, x) or (action, x, seconds). Actions:
-        "run", "jump", "double jump", "drop", "punch", "shoot", "wait". End it past the end marker."""
+        """The path the level bot follows, in order: (action, x), (action, x, seconds) or
+        (action, x, seconds, until). Actions: "run", "jump", "double jump", "drop", "punch", "shoot",
+        "wait"; `until` names an object whose end stops a punch, shoot or wait early. End it past the
+        end marker."""
         self._need_map()
         actions = {"run", "jump", "double jump", "drop", "punch", "shoot", "wait"}
         for n, step in enumerate(steps, start=len(self.path) + 1):
-            if not isinstance(step, tuple) or len(step) not in (2, 3):
-                raise LevelError(f"{self.name}: bot step {n}: write (action, x) or (action, x, seconds), "
-                                 f"not {step!r}")
+            if not isinstance(step, tuple) or len(step) not in (2, 3, 4):
+                raise LevelError(f"{self.name}: bot step {n}: write (action, x), (action, x, seconds) or "
+                                 f"(action, x, seconds, until), not {step!r}")
             action, x = step[0], step[1]
             if action not in actions:
                 raise LevelError(f"{self.name}: bot step {n}: unknown action \"{action}\" "
                                  f"(known: {', '.join(sorted(actions))})")
             if not 0 <= x <= self.width:
                 raise LevelError(f"{self.name}: bot step {n} at x = {x:g} is off the map ({self.width} tiles wide)")
+            if len(step) == 4 and (action not in ("punch", "shoot", "wait") or not step[2] > 0):
+                raise LevelError(f"{self.name}: bot step {n}: \"until\" goes with a punch, shoot or wait "
+                                 f"of some seconds, not {step!r}")
             self.path.append(step)
 
     # ---- the map file --------------------------------------------------
@@ -515,10 +520,12 @@ class Level:
         lid += 1
         next_id = len(self.objects) + 1
         waypoints = []
-        for action, x, *seconds in self.path:
+        for action, x, *rest in self.path:
             props = [_prop("action", action)]
-            if seconds:
-                props.append(_prop("seconds", float(seconds[0])))
+            if rest:
+                props.append(_prop("seconds", float(rest[0])))
+            if len(rest) > 1:
+                props.append(_prop("until", rest[1]))
             waypoints.append({"id": next_id, "name": action, "type": "BotWaypoint", "rotation": 0, "visible": True,
                               "x": _num(x * TILE_PX), "y": _num((self.height - self.surface(x)) * TILE_PX),
                               "width": 0, "height": 0, "point": True, "properties": props})

@@ -138,11 +138,12 @@ class Placing(unittest.TestCase):
     def test_bot_path_is_a_hidden_layer_in_order(self):
         lv = small()
         lv.furnish()
-        lv.bot(("jump", 1.5), ("double jump", 5, 0.25), ("run", 14.5))
+        lv.bot(("jump", 1.5), ("double jump", 5, 0.25), ("punch", 8, 6, "Guard"), ("run", 14.5))
         path = layer(lv.build(), "BotPath")
         self.assertFalse(path["visible"])
-        self.assertEqual([o["name"] for o in path["objects"]], ["jump", "double jump", "run"])
+        self.assertEqual([o["name"] for o in path["objects"]], ["jump", "double jump", "punch", "run"])
         self.assertEqual(path["objects"][1]["properties"][1], {"name": "seconds", "type": "float", "value": 0.25})
+        self.assertEqual(path["objects"][2]["properties"][2], {"name": "until", "type": "string", "value": "Guard"})
 
 
 def music(tmj):
@@ -222,6 +223,8 @@ class Errors(unittest.TestCase):
             (no_start, "Level05: the map has no hero start '@'"),
             (no_end, "Level05: the map has no end marker '>'"),
             (bad_action, "Level05: bot step 1: unknown action \"fly\""),
+            (lambda lv: (lv.map("@..>\n####"), lv.bot(("jump", 2, 1, "Guard"))),
+             "Level05: bot step 1: \"until\" goes with a punch, shoot or wait of some seconds"),
             (taken_char, "Level05: legend character 'o' is one the kit already uses"),
             (lambda lv: lv.put("enemies/Snek", 1, 1), "Level05: draw the map before placing objects"),
         ]
