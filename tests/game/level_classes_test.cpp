@@ -27,8 +27,8 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "BlinkText", "ButtonResizes", "DeathParticle", "LoadMenu", "Loot", "ManaArrow",
-    "Particle", "SaveGame", "TextBlink", "TextGuide", "TextTrigger",
+    "Apple", "Attack", "BarDisplay", "BlinkText", "ButtonResizes", "DeathParticle", "LoadMenu", "ManaArrow",
+    "Particle", "SaveGame", "TextBlink", "TextTrigger",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,

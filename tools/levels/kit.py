@@ -112,6 +112,7 @@ STANDING = {
     "PotionAxe": 0.6,
     "KeyDrop": 0.6,
     "TextSign": 2.8,
+    "GuideSign": 2.8,
     "KeyHint": 2.2,
     "Label": 2.8,
     "Spikes": 0.3,

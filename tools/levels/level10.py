@@ -22,7 +22,7 @@ START = """
     ......................................................
     ..........................##..........##..............
     ..........................##..........##..............
-    .b.@..S....U....oooo..K...##...P..E...##...C....oooo..
+    .b.@..S....U....oooo..K...##...P..E...##...C....oooo.Q
     ######################################################
     ######################################################
     ######################################################
@@ -109,6 +109,8 @@ def level():
     lv = kit.Level("Level10", look="dusk")
     lv.map(kit.join(START, PLATFORMS, FLIERS, FINALE), legend={
         "S": kit.sign("All of it once more, and quicker"),
+        # Words that wait ahead and are gone once reached.
+        "Q": kit.Thing("GuideSign", **{"TextMesh.text": "The lair lies ahead"}),
         "P": kit.sign("Three punches for the guard"),
         "K": kit.key_hint("ctrl"),
         "F": kit.sign("They fall soon after you land"),
