@@ -19,7 +19,19 @@ void PlayerTrigger::onTriggerEnter(const Contact& other) {
     Player* hero = playerScript.get();
     GameObject* obj = other.gameObject;
     // Each rule is tried in turn, as a tag may match only one of them.
-    if (other.tag == "InstantDeath" && hero) hero->DamagePlayerInstantDeath();
+    if (other.tag == "InstantDeath" && hero) {
+        // A hero still flashing from a hit when it falls into a pit ignores
+        // the pit; with nothing left to touch down there it would lie on the
+        // thorns for ever. Reported anew while it stays inside (as spikes
+        // are), the pit takes it the moment the flash ends. A dead hero is
+        // left alone, so its death plays once.
+        const bool ignored = hero->isAlive && hero->invunerable;
+        hero->DamagePlayerInstantDeath();
+        if (ignored && other.collider) {
+            other.collider->setEnabled(false);
+            other.collider->setEnabled(true);
+        }
+    }
     if (other.tag == "Enemy" || other.tag == "Spikes") {
         if (hero) hero->DamagePlayer();
         // Off and on again: the contact is reported anew while the two still

@@ -196,6 +196,19 @@ TEST(PlayerHealth, StandingOnSpikesHurtsAgainWhenTheFlashEnds) {
     EXPECT_EQ(w.player().health, 1);
 }
 
+TEST(PlayerHealth, AHeroFallingIntoAPitWhileFlashingDiesWhenTheFlashEnds) {
+    HeroWorld w;
+    w.step(20);
+    w.player().DamagePlayer();
+    w.step(30);
+    w.addTagged("InstantDeath", w.hero().transform.position2D());
+    w.step(2);
+    EXPECT_TRUE(w.player().isAlive) << "ignored while flashing";
+    w.stepSeconds(1.6f);
+    EXPECT_FALSE(w.player().isAlive) << "the pit takes the hero once the flash is over";
+    EXPECT_EQ(w.player().health, 0);
+}
+
 TEST(PlayerHealth, UpgradedValuesReplaceTheScenesBarsAtStart) {
     HeroWorld normal;
     normal.step();
