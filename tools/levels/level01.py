@@ -134,7 +134,7 @@ HOME2 = """
     ......oooooooo..............................
     ..oooooooooooooooo..........................
     ooooooooooooooooooooo.......................
-    ooooooooooooooooooooo..f..t.....>...m..b....
+    ooooooooooooooooooooo..f..t.y...>...m..b....
     ############################################
     ############################################
     ############################################
@@ -150,6 +150,7 @@ def level():
         "K": kit.key_hint("space"),
         "G": kit.sign("Jump from the edge"),
         "T": kit.sign("Coins buy upgrades in the shop"),
+        "y": kit.Thing("GuideSign", **{"TextMesh.text": "The end >>"}),
         "h": "PotionHP",
     })
     lv.furnish()
