@@ -27,7 +27,7 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "BlinkText", "ButtonResizes", "DeathParticle", "LoadMenu", "ManaArrow",
+    "Apple", "Attack", "BarDisplay", "ButtonResizes", "DeathParticle", "LoadMenu", "ManaArrow",
     "Particle", "SaveGame", "TextBlink", "TextTrigger",
 };
 
