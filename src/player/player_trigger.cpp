@@ -18,6 +18,14 @@ void PlayerTrigger::awake() {
 void PlayerTrigger::onTriggerEnter(const Contact& other) {
     Player* hero = playerScript.get();
     GameObject* obj = other.gameObject;
+    // Off and on again: the contact is reported anew while the two still
+    // overlap, so a hero that stays inside is met again next step.
+    auto reportAgain = [&other] {
+        if (other.collider) {
+            other.collider->setEnabled(false);
+            other.collider->setEnabled(true);
+        }
+    };
     // Each rule is tried in turn, as a tag may match only one of them.
     if (other.tag == "InstantDeath" && hero) {
         // A hero still flashing from a hit when it falls into a pit ignores
@@ -27,19 +35,12 @@ void PlayerTrigger::onTriggerEnter(const Contact& other) {
         // left alone, so its death plays once.
         const bool ignored = hero->isAlive && hero->invunerable;
         hero->DamagePlayerInstantDeath();
-        if (ignored && other.collider) {
-            other.collider->setEnabled(false);
-            other.collider->setEnabled(true);
-        }
+        if (ignored) reportAgain();
     }
     if (other.tag == "Enemy" || other.tag == "Spikes") {
         if (hero) hero->DamagePlayer();
-        // Off and on again: the contact is reported anew while the two still
-        // overlap, so standing on spikes hurts again after the flash.
-        if (other.collider) {
-            other.collider->setEnabled(false);
-            other.collider->setEnabled(true);
-        }
+        // Standing on spikes or an enemy hurts again after the flash.
+        reportAgain();
     }
     if (other.tag == "Coin") {
         SoundManager::play(engine(), fxCoin);
