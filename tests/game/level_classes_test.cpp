@@ -27,8 +27,7 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it.
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "ButtonResizes", "DeathParticle", "LoadMenu", "ManaArrow",
-    "Particle", "SaveGame", "TextBlink", "TextTrigger",
+    "Apple", "Attack", "BarDisplay", "ButtonResizes", "LoadMenu", "SaveGame", "TextBlink",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
@@ -36,6 +35,14 @@ const std::set<std::string> kNotYetPlaced = {
 // such a hero would collect no coins and take no damage. No level may place
 // them, and they are not waited for.
 const std::set<std::string> kHeroRoomsOnly = {"Player2", "Player3", "PlayerBackup"};
+
+// Classes whose only sensible home is a hero room, each checked there, and
+// kept out of the levels. The mana counter takes a point on every press of
+// Space, the level hero's jump key, and writes the one mana bar: beside the
+// level hero the bar would show a wrong figure on every jump. The Player3
+// hero jumps with the up arrow and has no mana, so its room lends the bar to
+// the counter.
+const std::map<std::string, std::string> kHeroRoomClasses = {{"ManaArrow", "Player3Test"}};
 
 // Scenes for trying things out, not met by a player.
 const std::set<std::string> kTryOut = {"Sandbox",     "Playground",  "Bestiary",        "Player2Test",
@@ -119,7 +126,7 @@ TEST(LevelClasses, EveryClassOfTheGameIsPlacedInALevelOrListedAsNotYet) {
         report += "\n";
     }
     for (const std::string& c : game) {
-        if (kHeroRoomsOnly.contains(c)) {
+        if (kHeroRoomsOnly.contains(c) || kHeroRoomClasses.contains(c)) {
             EXPECT_FALSE(placed.contains(c)) << c << " belongs in its hero room, not in a level\n" << report;
             continue;
         }
@@ -127,6 +134,14 @@ TEST(LevelClasses, EveryClassOfTheGameIsPlacedInALevelOrListedAsNotYet) {
             << c << " is placed in no level and not listed as not placed yet\n" << report;
         EXPECT_FALSE(placed.contains(c) && kNotYetPlaced.contains(c))
             << c << " is placed now: take it out of kNotYetPlaced in tests/game/level_classes_test.cpp\n" << report;
+    }
+    for (const auto& [c, room] : kHeroRoomClasses) {
+        EXPECT_TRUE(game.contains(c)) << c << " is listed but is no behaviour of the game";
+        ASSERT_TRUE(engine.scenes.loadNow(engine, room)) << room;
+        std::set<const GameObject*> seen;
+        std::set<std::string> classes;
+        for (const auto& o : engine.scene.objects()) collect(*o, seen, classes);
+        EXPECT_TRUE(classes.contains(c)) << c << " is not in its room " << room;
     }
     for (const std::string& c : kNotYetPlaced)
         EXPECT_TRUE(game.contains(c)) << c << " is listed but is no behaviour of the game";

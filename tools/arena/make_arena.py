@@ -206,6 +206,7 @@ obj("", "ui/YouWinText", 0, 0, [prop("YouWinText/UIRect.anchoredPosition", "[0, 
 fade = obj("", "ui/WinFade", 0, 0)
 obj("", "ui/FadeOverlay", 0, 0)
 hero = obj("Player", "Player", *START, [prop("NextLevel.Next_Level", ref(complete, "CompletePanel"))])
+obj("RespawnGlow", "effects/RespawnGlow", *START)  # the column of light the hero comes in with
 obj("Black", "enemies/BossExit", 0, 0, [prop("NextLevel.Next_Level", ref(complete, "CompletePanel")),
     prop("NextLevel.player", ref(hero)), prop("Winner.anim", ref(fade, "Veil"))])
 

@@ -151,6 +151,9 @@ void makeEffects(Output& out) {
     const double r[4] = {1, 3, 5, 2};
     sparkle.push_back(star(12, r[i], i == 2 ? y3 : y2, k4));
   }
+  // The glow the hero comes back in: one copy is spawned at the hero on every
+  // frame of its first second and lives two seconds, so each copy is faint and
+  // the copies add up to the column, which thins and fades as they play out.
   for (int i = 0; i < 6; ++i) {
     Image r(24, 32);
     double t = i / 5.0;
@@ -161,7 +164,7 @@ void makeEffects(Output& out) {
     }
     r.ellipse(12, 30, 10 - i, 2, t3);
     for (int k = 0; k < 4; ++k) r.set(5 + k * 5, iround(28 - t * 24 - k * 3) + (k % 2) * 4, k4);
-    r.fade(i < 4 ? 0.8 : 0.8 - (i - 3) * 0.3);
+    r.fade(0.045 * (6 - i) * (6 - i) / 36.0);
     respawn.push_back(r);
   }
   s.addAnim("blood", blood);
@@ -198,7 +201,7 @@ void makeEffects(Output& out) {
   singleClip(out, "impact", s, "impact", 4, 16, false);
   singleClip(out, "debris", s, "debris", 5, 10, false);
   singleClip(out, "sparkle", s, "sparkle", 4, 12, true);
-  singleClip(out, "respawn", s, "respawn", 6, 10, false);
+  singleClip(out, "respawn", s, "respawn", 6, 3, false);  // six frames fill the copy's two seconds
 }
 
 Image coin(int i) {

@@ -8,7 +8,9 @@ to try each one in:
   assets/scenes/Player2Test.tmj, Player3Test.tmj, PlayerBackupTest.tmj
       flat ground, a ledge, a box right in front of the hero, another box, a
       static enemy and spikes; the HUD's touch buttons call the controller's
-      own operations, and a button it has none for is folded away.
+      own operations, and a button it has none for is folded away. The
+      Player3 room, whose hero has no mana, lends its mana bar to a mana
+      counter that Space counts down.
 """
 import copy
 import json
@@ -39,7 +41,8 @@ CALLS = {
 }
 LABELS = {
     "Player2": ["Player2", "hold Left Control or pad X (Fire1) to punch", "the touch jump jumps; nothing runs it"],
-    "Player3": ["Player3", "arrows run, Up jumps, Down punches", "the touch jump lifts in the air too"],
+    "Player3": ["Player3", "arrows run, Up jumps, Down punches", "the touch jump lifts in the air too",
+                "Space spends a point of the mana bar"],
     "PlayerBackup": ["PlayerBackup", "A/D, arrows or stick run; Space or pad A jumps", "hold Left Control or pad X to punch"],
 }
 
@@ -118,10 +121,15 @@ def room(name):
         obj(17, "Left wall", "Wall", -16, -192, 16, 480), obj(18, "Right wall", "Wall", 640, -192, 16, 480),
         obj(19, "Abyss", "Pit", -64, 336, 768, 32),
     ]
+    if name == "Player3":
+        # This hero has no mana and never writes the mana bar, so the bar is
+        # the counter's own: it starts full, as the bar is drawn, and every
+        # press of Space takes a point off.
+        objects.append(obj(20, "Mana counter", "ManaCounter", 0, 288))
     layer = {"x": 0, "y": 0, "opacity": 1, "visible": True}
     return {"type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
             "renderorder": "right-down", "width": W, "height": H, "tilewidth": 16, "tileheight": 16, "infinite": False,
-            "nextlayerid": 4, "nextobjectid": 20, "backgroundcolor": "#7ec8e3",
+            "nextlayerid": 4, "nextobjectid": max(o["id"] for o in objects) + 1, "backgroundcolor": "#7ec8e3",
             "tilesets": [{"firstgid": 1, "source": "../tilesets/jungle.tsj"}],
             "layers": [
                 {"id": 1, "name": "Decor", "type": "tilelayer", "width": W, "height": H, **layer, "data": decor},

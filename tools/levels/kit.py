@@ -363,7 +363,7 @@ class Level:
     # ---- furniture -----------------------------------------------------
     def furnish(self, next_level=None, camera_top=None, end=True):
         """Places what every level needs: backgrounds, camera and its box, sound, game manager, HUD,
-        level label, pause and level-complete panels, fades, the hero at '@', the end marker at '>',
+        level label, pause and level-complete panels, fades, the hero at '@' and the glow it comes in with, the end marker at '>',
         walls at both sides, a kill zone in each pit and one under the whole map. `next_level` is the
         scene the complete panel's Next button opens (default: the level numbered one more, or the
         level select after Level11); `camera_top` caps how high the camera goes (default: the map's
@@ -404,6 +404,8 @@ class Level:
         self.put("ui/FadeOverlay", 0, 0, stand=False)
         self.hero = self.put("Player", self.start[0], self.start[1], name="Player", stand=False, **{
             "NextLevel.Next_Level": Ref(self._complete, "CompletePanel")})
+        # The hero comes into the level (and back after a fall) in a column of light.
+        self.put("effects/RespawnGlow", self.start[0], self.start[1], name="RespawnGlow", stand=False)
         if end:
             self.put("TriggerLevel", *self.end, name="TriggerLevel")
         wall_h = self.height + 12

@@ -21,20 +21,22 @@ def level():
         .............##########.............ooo.............................ooo.......................................##########################..............ooo.............................................
         .............v........l.........................................oo.......oo..oo...............................v...........l............v..............................................................
         .............oooo.......ooooo...........oooo.............................................-----...oooooooo...........................oooooo.....................oooooooooo...ooooooooooooooo...........
-        b.@..f1..U..oooooo..Z..ooooooot.M..2...oooooo..K..oomoo..!.3.M....oo...Z...oo..ooooboo..M...r.f.oooooooooo.t4..ooo..Z..o..M..o..Z..oooooooob..!.5M..ooooo..K..oooooooooooomooooooooooooooooo.f>.......
+        b.@..f1..U..oooooo..Z..ooooooot.M......oooooo..K..oomoo..!.3.M....oo...Z...oo..ooooboo..M...r.f.oooooooooo.t4..ooo..Z..o..M..o..Z..oooooooob..!.5M..ooooo..K..oooooooooooomooooooooooooooooo.f>.......
         ####################################...#########################..##...##..##..#####################################################################--------------####################################
         ####################################...#########################..##...##..##..#####################################################################..............####################################
         ####################################...#########################..##...##..##..#####################################################################..............####################################
         ####################################...#########################..##...##..##..#####################################################################..............####################################
     """, legend={
         "1": kit.sign("Up arrow: shoot an arrow"), "U": kit.key_hint("up"),
-        "2": kit.sign("Arrows cost mana: blue potions refill it"),
         "3": kit.sign("Shoot the snake from the first pillar"),
         "4": kit.sign("Two snakes: a potion waits between them"),
         "5": kit.sign("Stop on the bridge and shoot"),
         "Z": "enemies/SnakeUpDown", "K": kit.Thing("enemies/Skeleton", direcao=False),
         "M": "PotionMP", "h": "PotionHP"})
     lv.furnish()
+    # Where the first blue potion stands, a panel beside the HUD's mana bar says what the bar is.
+    lv.put("TutorialPanel", 34, 6, name="Mana panel", stand=False, size=(10, 4), **{
+        "Panel/Board/Text/UIText.text": "< Your mana. Each arrow takes a point; blue potions fill it up."})
     lv.bot(
         # The snake in the first tunnel: two arrows.
         ("shoot", 10), ("wait", 10.2, 0.7), ("shoot", 10.4), ("wait", 10.6, 0.9),
