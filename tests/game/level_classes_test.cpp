@@ -1,6 +1,8 @@
 // Which of the game's classes each level and each menu scene uses, read
 // from the maps: the components of every object a scene places, and of the
-// prefabs those objects spawn (an arrow, a drop, a particle). Until the
+// prefabs those objects spawn (an arrow, a drop, a particle). A class that
+// others are built on is used wherever one of them is placed (the bar
+// display under the life and mana bars). Until the
 // levels are all drawn, the classes no scene places yet are listed here by
 // name, and the list can only shrink: a class in neither a scene nor the
 // list fails, and so does a listed class that a scene now places.
@@ -25,9 +27,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Behaviours no level places yet. Take a name out once a level places it.
+// Behaviours no level places yet. Take a name out once a level places it
+// (one a line, so that two levels placing two of them do not clash).
 const std::set<std::string> kNotYetPlaced = {
-    "Apple", "Attack", "BarDisplay", "ButtonResizes", "LoadMenu", "SaveGame", "TextBlink",
+    "Attack",
+    "ButtonResizes",
+    "LoadMenu",
+    "TextBlink",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,
@@ -76,7 +82,7 @@ void collect(const GameObject& object, std::set<const GameObject*>& seen, std::s
     for (const auto& c : object.components()) {
         const TypeInfo* t = TypeRegistry::instance().of(*c);
         if (!t) continue;
-        classes.insert(t->name);
+        for (const TypeInfo* b = t; b; b = b->base()) classes.insert(b->name);
         for (const FieldInfo* f : t->allFields()) {
             if (!f->remap) continue;
             std::vector<GameObject*> refs;
