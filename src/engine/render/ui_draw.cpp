@@ -48,11 +48,15 @@ void Renderer::drawScreen(Engine& engine) {
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     const std::vector<UINode> nodes = ui ? ui->layout(engine.scene) : layoutCanvases(engine.scene, screen, {0, 0, screen.x, screen.y});
     const UIButton* focused = ui ? ui->focused() : nullptr;
+    // The focus frame is as thick on every button of a canvas, also on one
+    // drawn at a scale of its own (art laid out in its own pixels).
+    float canvasScale = 1;
     for (const UINode& node : nodes) {
-        if (node.alpha <= 0) continue;
         GameObject& obj = *node.object;
+        if (obj.getComponent<Canvas>()) canvasScale = node.scale;
+        if (node.alpha <= 0) continue;
         const ScreenRect& r = node.rect;
-        if (focused && obj.getComponent<UIButton>() == focused) focusFrame(*batch_, *textures_, r, node.scale, node.alpha);
+        if (focused && obj.getComponent<UIButton>() == focused) focusFrame(*batch_, *textures_, r, canvasScale, node.alpha);
         if (auto* image = obj.getComponent<UIImage>(); image && image->enabled()) {
             const UIButton* button = obj.getComponent<UIButton>();
             const std::shared_ptr<const Sprite>& sprite = showsPressedArt(button, node) ? button->pressedSprite : image->sprite;

@@ -414,6 +414,29 @@ TEST_F(Screenshot, APixelFontDrawsWholeGlyphPixelsAndAHeldButtonShowsItsPressedP
     EXPECT_EQ(pic.hex(1250, 670), "#0000FF");
 }
 
+TEST_F(Screenshot, TheFocusFrameIsAsThickOnAButtonDrawnAtAScaleOfItsOwn) {
+    GameObject& canvas = world.create("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<UINavigation>();
+    // 25 x 15 art pixels at four times: 100 x 60 in the middle of the screen.
+    GameObject& button = world.create("Button", &canvas);
+    auto& rect = button.addComponent<UIRect>();
+    rect.size = {25, 15};
+    rect.localScale = {4, 4, 1};
+    button.addComponent<UIImage>().color = {0, 0, 1, 1};
+    button.addComponent<UIButton>();
+    world.step();
+    world.tap(KeyCode::Down);  // shows the focus
+    world.step();
+
+    test::Picture pic(shoot());
+    ASSERT_TRUE(pic.valid());
+    EXPECT_EQ(pic.hex(595, 360), "#0000FF");  // the button, from x 590
+    EXPECT_EQ(pic.hex(587, 360), "#000000");  // a gap of 5
+    EXPECT_NE(pic.hex(582, 360), "#000000");  // the frame, 5 thick
+    EXPECT_EQ(pic.hex(577, 360), "#000000");
+}
+
 TEST(PixelFontFile, ABrokenFontNamesTheFileAndTheProblem) {
     testing::TempFolder dir;
     std::filesystem::create_directories(dir.path() / "fonts");
