@@ -31,8 +31,6 @@ namespace {
 // (one a line, so that two levels placing two of them do not clash).
 const std::set<std::string> kNotYetPlaced = {
     "Attack",
-    "ButtonResizes",
-    "LoadMenu",
     "TextBlink",
 };
 

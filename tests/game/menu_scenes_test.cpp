@@ -1,6 +1,6 @@
 // The menu scenes as a player meets them: the apple the main menu starts
 // with, which lives on through every later scene and carries the keyboard
-// saver with it.
+// saver with it, and the shop's way back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/widgets.h"
 #include "game/save_game.h"
 #include "support/level_engine.h"
 #include "world/apple.h"
@@ -68,3 +69,20 @@ TEST(MenuScenes, TheMenusAppleLivesOnThroughEveryLaterSceneOnceWithItsKeyboardSa
     EXPECT_EQ(saver->nomePersonagem, "Explorer") << "E reads back what W wrote";
 }
 
+
+// The shop's Back button swells when pressed, and the shop takes a second to
+// fade it away before the level select opens.
+TEST(MenuScenes, TheShopsBackButtonSwellsAndTheLevelSelectOpensASecondLater) {
+    test::LevelEngine game;
+    Engine& engine = game.engine;
+    ASSERT_TRUE(game.load("Shop"));
+    const GameObject* back = engine.scene.find("ShopCanvas/Back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(game.click("ShopCanvas", "Back"), "");
+    EXPECT_FLOAT_EQ(back->getComponent<UIRect>()->localScale.x, 6);
+    game.stepSeconds(0.9f);
+    EXPECT_EQ(engine.scenes.activeName(), "Shop");
+    EXPECT_LT(back->getComponent<UIGroup>()->alpha, 0.2f) << "faded nearly away";
+    game.stepSeconds(0.2f);
+    EXPECT_EQ(engine.scenes.activeName(), "SelectLevel");
+}

@@ -17,12 +17,12 @@
 namespace fs = std::filesystem;
 
 namespace {
-nlohmann::json runScene(const fs::path& dir, const std::string& scene, const std::string& script) {
+nlohmann::json runScene(const fs::path& dir, const std::string& scene, const std::string& script, int frames = 30) {
     const fs::path input = dir / (scene + ".txt");
     std::ofstream(input) << script;
     const fs::path dump = dir / (scene + ".json");
     const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + CANOPY_BINARY +
-                            " --headless --scene " + scene + " --frames 30 --data-dir " + (dir / "data").string() +
+                            " --headless --scene " + scene + " --frames " + std::to_string(frames) + " --data-dir " + (dir / "data").string() +
                             " --input " + input.string() + " --dump " + dump.string() + " 2>" +
                             (dir / (scene + ".err")).string();
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -72,8 +72,9 @@ TEST(ShopScenario, TapsBuyTheFirstOffersTheSaveKeepsThemAndTheNextLevelsHeroHasT
     const auto again = runScene(dir, "Shop", "3 tap Joy11\n6 tap Joy11\n9 tap Joy0\n");
     EXPECT_EQ((*fields(again, "GameManager", "GameManager"))["mana"], 1);
 
-    // Back to the level select with the keyboard: down from the offers to "Back", Return.
-    const auto back = runScene(dir, "Shop", "3 tap Down\n6 tap Down\n9 tap Return\n");
+    // Back to the level select with the keyboard: down from the offers to "Back", Return;
+    // the shop fades the button away for a second first.
+    const auto back = runScene(dir, "Shop", "3 tap Down\n6 tap Down\n9 tap Return\n", 90);
     EXPECT_EQ(back["scene"], "SelectLevel");
 
     const auto level = runScene(dir, "Sandbox", "");
