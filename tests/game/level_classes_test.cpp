@@ -31,7 +31,6 @@ namespace {
 // (one a line, so that two levels placing two of them do not clash).
 const std::set<std::string> kNotYetPlaced = {
     "Attack",
-    "TextBlink",
 };
 
 // The other hero controllers live only in their hero rooms: the enemies,

@@ -1,14 +1,18 @@
 // The menu scenes as a player meets them: the apple the main menu starts
 // with, which lives on through every later scene and carries the keyboard
-// saver with it, and the shop's way back.
+// saver with it, the shop's way back, and the end card after the last
+// level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/widgets.h"
+#include "game/level_manager.h"
 #include "game/save_game.h"
 #include "support/level_engine.h"
 #include "world/apple.h"
@@ -85,4 +89,29 @@ TEST(MenuScenes, TheShopsBackButtonSwellsAndTheLevelSelectOpensASecondLater) {
     EXPECT_LT(back->getComponent<UIGroup>()->alpha, 0.2f) << "faded nearly away";
     game.stepSeconds(0.2f);
     EXPECT_EQ(engine.scenes.activeName(), "SelectLevel");
+}
+
+// The end card stands between the last level and the level select in build
+// order: the last level's win goes on to it, and it passes the player on at
+// once, so the levels keep their numbers and the win still ends on the level
+// select.
+TEST(MenuScenes, TheLastLevelsWinPassesTheEndCardOnToTheLevelSelect) {
+    test::LevelEngine game;
+    Engine& engine = game.engine;
+    ASSERT_TRUE(game.load("Level11"));
+    game.step(2);
+    auto* manager = engine.registry.get<game::LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->YouWin();
+
+    std::vector<std::string> seen;
+    ASSERT_TRUE(game.until(
+        [&] {
+            if (seen.empty() || seen.back() != engine.scenes.activeName()) seen.push_back(engine.scenes.activeName());
+            return engine.scenes.activeName() == "SelectLevel";
+        },
+        6))
+        << "the win leads on to the level select";
+    EXPECT_EQ(seen, (std::vector<std::string>{"Level11", "EndCard", "SelectLevel"}));
+    EXPECT_EQ(Platform::of(engine).prefs().get("LevelPassed", 0), 11);
 }
