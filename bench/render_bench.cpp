@@ -113,5 +113,54 @@ void BM_SandboxFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SandboxFrame)->ArgName("width")->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
 
+// The same frames when one in 30 asks for a screen capture, as the hero's
+// arrow key does twice a second: what the frame that shoots costs the game's
+// thread (the picture is written elsewhere, and as in play the one before
+// is written by the time the next is asked for). "shot_ms" is those frames' mean
+// wall time, "shot_max_ms" the slowest; compare with BM_SandboxFrame. At
+// 120 Hz a frame has 8.3 ms.
+void BM_SandboxFrameThatCaptures(benchmark::State& state) {
+    setLogToStderr(false);
+    const auto data = std::filesystem::temp_directory_path() / "canopy-render-bench-data";
+    EngineConfig config;
+    config.assetsDir = defaultAssetsDir();
+    config.dataDir = data;
+    Engine engine(config);
+    RunOptions options;
+    options.headless = true;
+    gameHooks().setup(engine, options);
+    auto* renderer = engine.subsystem<Renderer>();
+    renderer->settings().offscreenWidth = static_cast<int>(state.range(0));
+    renderer->settings().offscreenHeight = static_cast<int>(state.range(0)) * 9 / 16;
+    renderer->setDrawEveryFrame(true);
+    if (!engine.scenes.loadNow(engine, "Sandbox")) {
+        state.SkipWithError("the Sandbox does not load");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
+    std::vector<double> shots;
+    int frame = 0;
+    for (auto _ : state) {
+        const bool shoot = frame++ % 30 == 0;
+        if (shoot) {
+            // In play the last capture is written long before the next
+            // (arrows are half a second apart); here frames come far faster.
+            state.PauseTiming();
+            renderer->finishCaptures();
+            state.ResumeTiming();
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        if (shoot) captureScreen(engine, "SomeLevel");
+        engine.frame(1.0f / 60.0f);
+        if (shoot) shots.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    double sum = 0;
+    for (double t : shots) sum += t;
+    state.counters["shot_ms"] = shots.empty() ? 0 : sum / static_cast<double>(shots.size());
+    state.counters["shot_max_ms"] = shots.empty() ? 0 : *std::max_element(shots.begin(), shots.end());
+    setLogToStderr(true);
+}
+BENCHMARK(BM_SandboxFrameThatCaptures)->ArgName("width")->Arg(1280)->Arg(1920)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace canopy

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libvorbis-dev
-  libbox2d-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libzstd-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libbox2d-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev libzstd-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core python3
 )
 [ "${1:-}" != "--fuzz" ] || packages+=(clang libclang-rt-14-dev)

@@ -1,15 +1,13 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/atomic_file.h"
 #include "engine/render/batch.h"
 #include "engine/render/components.h"
 #include "engine/render/drawable.h"
@@ -51,6 +49,7 @@ Renderer::Renderer(RenderSettings settings) : settings_(std::move(settings)) {
 }
 
 Renderer::~Renderer() {
+    finishCaptures();
     for (Drawable* d : drawables_) d->renderer_ = nullptr;
     if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
     chunks_.reset();
@@ -314,83 +313,53 @@ void Renderer::drawError(const std::string& text) {
 
 void Renderer::endFrame(Engine& engine) {
     engine_ = &engine;
-    if (target_ || drawEveryFrame_ || !captures_.empty()) draw(engine);
-    for (const std::string& file : captures_) {
-        std::string error;
-        if (!writePng(file, error)) logError("screen capture " + file + ": " + error);
+    if (target_ || drawEveryFrame_) {
+        draw(engine);
+        // A game drawn every frame may capture any frame: the memory for its
+        // picture is made ready beforehand, away from the game's thread.
+        if (width_ != preparedW_ || height_ != preparedH_) writer_.prepare(width_, height_);
+        preparedW_ = width_, preparedH_ = height_;
     }
-    captures_.clear();
+    if (!captures_.empty()) takeCaptures();
+    for (const std::string& failure : writer_.takeFailures()) logError(failure);
 }
 
-namespace {
-
-// An SDL stream that collects what is written to it, for encoders that only
-// write to streams.
-struct MemoryStream {
-    std::vector<std::uint8_t>& bytes;
-    std::size_t at = 0;
-
-    static MemoryStream& of(SDL_RWops* rw) { return *static_cast<MemoryStream*>(rw->hidden.unknown.data1); }
-
-    // The stream frees itself when closed; `bytes` must outlive it.
-    static SDL_RWops* open(std::vector<std::uint8_t>& bytes) {
-        SDL_RWops* rw = SDL_AllocRW();
-        if (!rw) return nullptr;
-        rw->type = SDL_RWOPS_UNKNOWN;
-        rw->hidden.unknown.data1 = new MemoryStream{bytes};
-        rw->size = [](SDL_RWops* s) -> Sint64 { return static_cast<Sint64>(of(s).bytes.size()); };
-        rw->seek = [](SDL_RWops* s, Sint64 offset, int whence) -> Sint64 {
-            MemoryStream& m = of(s);
-            const Sint64 base = whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
-                                : whence == RW_SEEK_END ? static_cast<Sint64>(m.bytes.size()) : 0;
-            if (base + offset < 0) return SDL_SetError("seek before the start");
-            m.at = static_cast<std::size_t>(base + offset);
-            return base + offset;
-        };
-        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-        rw->write = [](SDL_RWops* s, const void* data, size_t size, size_t count) -> size_t {
-            MemoryStream& m = of(s);
-            const std::size_t n = size * count;
-            if (m.bytes.size() < m.at + n) m.bytes.resize(m.at + n);
-            if (n) std::memcpy(m.bytes.data() + m.at, data, n);
-            m.at += n;
-            return count;
-        };
-        rw->close = [](SDL_RWops* s) -> int {
-            delete &of(s);
-            SDL_FreeRW(s);
-            return 0;
-        };
-        return rw;
+void Renderer::takeCaptures() {
+    std::vector<std::string> files = std::move(captures_);
+    captures_.clear();
+    if (!target_ && !drawEveryFrame_) {
+        // A headless run shows nothing, so there is no screen to capture;
+        // drawing a picture only for the file would cost more than the
+        // rest of the frame. Said once a run.
+        if (!headlessCaptureNoted_)
+            logInfo("screen capture " + files.front() + ": not saved, a headless run draws no screen");
+        headlessCaptureNoted_ = true;
+        return;
     }
-};
+    Picture picture = writer_.spare();
+    std::string error;
+    if (drawnFrame_ != engine_->time.frameCount) error = "nothing was drawn this frame";
+    else readPicture(picture, error);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!error.empty()) logError("screen capture " + files[i] + ": " + error);
+        else writer_.write(files[i], i + 1 < files.size() ? picture : std::move(picture));
+    }
+}
 
-}  // namespace
+void Renderer::finishCaptures() {
+    writer_.waitUntilWritten();
+    for (const std::string& failure : writer_.takeFailures()) logError(failure);
+}
 
-bool Renderer::writePng(const std::string& file, std::string& error) {
+bool Renderer::readPicture(Picture& picture, std::string& error) {
     SDL_Renderer* r = target_ ? target_ : offscreen_;
     if (!r) {
         error = "nothing has been drawn";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    if (!ok) error = std::string("cannot read the picture back: ") + SDL_GetError();
-    // Encoded in memory, then written like a save: a capture cut short never
-    // leaves a torn picture, and a link planted at the name is replaced.
-    std::vector<std::uint8_t> png;
-    if (ok && IMG_SavePNG_RW(s, MemoryStream::open(png), 1) != 0) {
-        ok = false;
-        error = std::string("cannot encode the picture: ") + IMG_GetError();
-    }
-    SDL_FreeSurface(s);
-    if (!ok) return false;
-    if (const platform::WriteResult w = platform::writeFileAtomically(file, png); !w) {
-        error = w.error;
+    picture.resize(width_, height_);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_BGRA32, picture.bgra.data(), width_ * 4) != 0) {
+        error = std::string("cannot read the picture back: ") + SDL_GetError();
         return false;
     }
     return true;
@@ -402,7 +371,8 @@ bool Renderer::saveCapture(const std::string& pngFile, std::string& error) {
         return false;
     }
     if (drawnFrame_ != engine_->time.frameCount) draw(*engine_);
-    return writePng(pngFile, error);
+    Picture picture;
+    return readPicture(picture, error) && writePngFile(pngFile, picture, error);
 }
 
 bool Renderer::captureScreen(const std::string& name) {
@@ -416,7 +386,8 @@ bool Renderer::captureScreen(const std::string& name) {
     const std::filesystem::path dir = engine_->config().dataDir;
     std::error_code ec;
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    captures_.push_back((dir / (name + ".png")).string());
+    const std::string file = (dir / (name + ".png")).string();
+    if (std::find(captures_.begin(), captures_.end(), file) == captures_.end()) captures_.push_back(file);
     return true;
 }
 

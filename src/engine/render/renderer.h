@@ -14,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/capture.h"
+#include "engine/render/capture_writer.h"
 #include "engine/render/drawable.h"
 
 struct SDL_Renderer;
@@ -71,7 +72,13 @@ public:
     bool saveCapture(const std::string& pngFile, std::string& error) override;
     // Saves what the screen shows at the end of this frame as <name>.png in
     // the data folder; false (logged) if the name is not a plain file name.
+    // The frame's own picture is copied at its end and written by the
+    // capture writer's thread; a headless run that draws no frames has no
+    // screen and saves nothing (logged once).
     bool captureScreen(const std::string& name);
+    // Waits until every capture asked for so far is in its file, and logs
+    // those that failed. Stopping the renderer writes them too.
+    void finishCaptures();
     bool captureScreen(Engine& engine, const std::string& name) {
         engine_ = &engine;
         return captureScreen(name);
@@ -124,7 +131,8 @@ private:
     void drawWorld(const DrawContext& ctx);
     void drawScreen(Engine& engine);
     void drawError(const std::string& text);
-    bool writePng(const std::string& file, std::string& error);
+    void takeCaptures();
+    bool readPicture(Picture& picture, std::string& error);
     Vec2 toScreen(Vec2 world) const;
 
     RenderSettings settings_;
@@ -149,6 +157,9 @@ private:
     std::uint64_t drawnFrame_ = 0;
     bool captureWanted_ = false;
     std::vector<std::string> captures_;    // files to write at the end of this frame
+    bool headlessCaptureNoted_ = false;
+    int preparedW_ = 0, preparedH_ = 0;    // the size of picture the capture writer keeps ready
+    CaptureWriter writer_;
     RenderStats stats_;
     std::vector<Drawable*> drawables_;
     std::vector<DrawItem> items_;          // this frame's, kept to reuse its memory

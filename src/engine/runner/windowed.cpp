@@ -75,6 +75,9 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
         }
         dt = pacer.endFrame();
     }
+    // Captures still being written reach their files, and any that failed
+    // the log, while the data folder's log is still open.
+    renderer->finishCaptures();
     // Textures go before the renderer they belong to.
     renderer->attach(nullptr);
     return 0;

@@ -310,10 +310,12 @@ TEST_F(Screenshot, CaptureByNameLandsInTheDataFolder) {
     fs::create_directories(dir.path() / "data");
     test::writeText(dir.file("victim.txt"), "keep");
     fs::create_symlink(dir.path() / "victim.txt", dir.path() / "data" / "SomeLevel.png");
+    renderer->setDrawEveryFrame(true);
     test::LogCapture log;
     EXPECT_FALSE(captureScreen(world.engine, "../outside"));
     EXPECT_TRUE(captureScreen(world.engine, "SomeLevel"));
     world.step();
+    renderer->finishCaptures();
     const fs::path shot = dir.path() / "data" / "SomeLevel.png";
     EXPECT_EQ(fs::symlink_status(shot).type(), fs::file_type::regular);
     test::Picture pic(shot.string());
@@ -322,6 +324,67 @@ TEST_F(Screenshot, CaptureByNameLandsInTheDataFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "outside.png"));
     // Written whole through a temporary file, which is gone.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Screenshot, ACaptureHoldsTheFrameThatAskedForItWhateverComesNext) {
+    // The picture is taken at the end of the frame that asks; the file is
+    // written later, while the game plays on and the sprite moves away.
+    renderer->setDrawEveryFrame(true);
+    auto& moving = sprite("Moving", {0, 0}, "white");
+    const std::string shot = dir.file("data/SomeLevel.png");
+    ASSERT_TRUE(captureScreen(world.engine, "SomeLevel"));
+    world.step();
+    moving.gameObject().transform.setPosition({5, 0, 0});
+    for (int i = 0; i < 5; ++i) world.step();
+    renderer->finishCaptures();
+    {
+        test::Picture pic(shot);
+        EXPECT_EQ(pic.hex(640, 360), "#FFFFFF");
+        EXPECT_EQ(pic.hex(640 + 5 * 64, 360), "#000000");
+    }
+    // Three frames asking in a row, then the game stopped at once: the file
+    // ends with the last frame's picture, nothing left unwritten.
+    {
+        test::World fresh{EngineConfig{.headless = true, .assetsDir = dir.path(), .dataDir = dir.path() / "data"}};
+        fresh.engine.addSubsystem<Renderer>().setDrawEveryFrame(true);
+        fresh.create("Main Camera").addComponent<CameraView>().background = Color::black();
+        GameObject& o = fresh.create("Moving");
+        o.addComponent<SpriteRenderer>().sprite = fresh.engine.assets.get<Sprite>("sprites/parts.json#white");
+        for (float x : {1.0f, 2.0f, 3.0f}) {
+            o.transform.setPosition({x, 0, 0});
+            ASSERT_TRUE(captureScreen(fresh.engine, "SomeLevel"));
+            fresh.step();
+        }
+    }
+    test::Picture last(shot);
+    EXPECT_EQ(last.hex(640 + 3 * 64, 360), "#FFFFFF");
+    EXPECT_EQ(last.hex(640 + 2 * 64, 360), "#000000");
+}
+
+TEST_F(Screenshot, ACaptureThatCannotBeWrittenIsLoggedWithItsFile) {
+    namespace fs = std::filesystem;
+    // A folder in the capture's place: the file cannot be replaced.
+    fs::create_directories(dir.path() / "data" / "SomeLevel.png");
+    renderer->setDrawEveryFrame(true);
+    test::LogCapture log;
+    ASSERT_TRUE(captureScreen(world.engine, "SomeLevel"));
+    world.step();
+    renderer->finishCaptures();
+    EXPECT_TRUE(log.contains("screen capture " + dir.file("data/SomeLevel.png") + ": ")) << ::testing::PrintToString(log.lines);
+}
+
+TEST_F(Screenshot, AHeadlessRunThatDrawsNothingSavesNoCaptureAndSaysSoOnce) {
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(captureScreen(world.engine, "SomeLevel"));
+        world.step();
+    }
+    renderer->finishCaptures();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/SomeLevel.png")));
+    int notes = 0;
+    for (auto& line : log.lines) notes += line.find("a headless run draws no screen") != std::string::npos;
+    EXPECT_EQ(notes, 1) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(renderer->stats().drawCalls, 0);
 }
 
 TEST_F(Screenshot, AFailedSceneShowsItsError) {
