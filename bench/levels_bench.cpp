@@ -8,6 +8,8 @@
 //   with the level bot running its path (reloaded from the start once it is
 //   through). "x_real_time" is seconds played per second of the machine's
 //   time. Goal: over 2,000.
+// BM_SimulateLevel/level:N: the same on LevelNN, for every level, to see
+//   which costs most (the largest map is not always the slowest to play).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -35,9 +37,10 @@ constexpr float kDt = 1.0f / 60.0f;
 struct Game {
     fs::path data = fs::temp_directory_path() / ("canopy-levels-bench-" + std::to_string(::getpid()));
     std::unique_ptr<Engine> engine;
-    std::string level;  // the largest made level, empty if none is made
+    std::string level;  // the largest made level (or the one asked for), empty if none is made
 
-    Game() {
+    // `only`: that level instead of the largest, if it is made.
+    explicit Game(const std::string& only = {}) {
         setLogToStderr(false);
         fs::create_directories(data);
         EngineConfig config;
@@ -52,6 +55,10 @@ struct Game {
         long largest = 0;
         for (const auto& e : files.list().scenes) {
             if (e.planned || e.name.rfind("Level", 0) != 0) continue;
+            if (!only.empty()) {
+                if (e.name == only) level = e.name;
+                continue;
+            }
             std::ifstream in(fs::path(CANOPY_SOURCE_DIR "/assets") / e.file);
             const auto map = nlohmann::json::parse(in, nullptr, false);
             if (map.is_discarded()) continue;
@@ -88,8 +95,8 @@ void BM_LoadLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargestLevel)->Unit(benchmark::kMillisecond);
 
-void BM_SimulateLargestLevel(benchmark::State& state) {
-    Game game;
+// Plays the game's level for the benchmark's iterations, a second of play each.
+void simulate(benchmark::State& state, Game& game) {
     if (!game.ready(state)) return;
     game::LevelBot bot(*game.engine);
     std::string error;
@@ -111,6 +118,18 @@ void BM_SimulateLargestLevel(benchmark::State& state) {
     }
     state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_SimulateLargestLevel(benchmark::State& state) {
+    Game game;
+    simulate(state, game);
+}
 BENCHMARK(BM_SimulateLargestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SimulateLevel(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Game game(std::string("Level") + (n < 10 ? "0" : "") + std::to_string(n));
+    simulate(state, game);
+}
+BENCHMARK(BM_SimulateLevel)->ArgName("level")->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
 
 }  // namespace
