@@ -43,6 +43,7 @@ struct Outcome {
     bool panelShown = false;
     bool heroDied = false;
     float heroX = 0, heroY = 0;  // where the hero was last (where it died, after a death)
+    int health = 0;              // the hero's life points at the end
     float seconds = 0;
 };
 
@@ -58,6 +59,7 @@ Outcome play(Level& level, float limit) {
             const auto at = hero->transform().position2D();
             out.heroX = at.x;
             out.heroY = at.y;
+            out.health = hero->health;
             if (!hero->isAlive || hero->health <= 0) {
                 out.heroDied = true;
                 break;  // a death fails the level whatever follows
@@ -123,6 +125,27 @@ TEST(LevelBot, BeatsEachMadeLevelFromItsStartToTheCompletePanel) {
         if (end) {
             EXPECT_GE(o.heroX, endX - 1.0f) << name << ": the hero is not at the end marker; " << where;
         }
+    }
+}
+
+// The enemies' timers run on the game's clock, so what the hero meets in a
+// level depends on when the level is entered. Level09's fliers and dragons
+// are the most sensitive to it: its path wins entered at other moments too,
+// and leaves the hero with a life to spare.
+TEST(LevelBot, Level09IsBeatenWithALifeToSpareWhenEnteredAtOtherMoments) {
+    for (int frames : {40, 130, 230}) {
+        SCOPED_TRACE(frames);
+        Level level("Menu");
+        for (int i = 0; i < frames; ++i) level.engine.frame(1.0f / 60.0f);
+        ASSERT_TRUE(level.engine.scenes.loadNow(level.engine, "Level09"));
+        std::string error;
+        ASSERT_TRUE(level.bot.readPath(error)) << error;
+        const Outcome o = play(level, 300);
+        const std::string where = "the hero at (" + std::to_string(o.heroX) + ", " + std::to_string(o.heroY) +
+                                  "), heading for " + waypointText(level.bot, level.bot.nextWaypoint());
+        ASSERT_FALSE(o.heroDied) << "died after " << o.seconds << " s; " << where;
+        EXPECT_TRUE(o.panelShown) << where;
+        EXPECT_GE(o.health, 2) << where;
     }
 }
 

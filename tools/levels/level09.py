@@ -151,20 +151,26 @@ def level():
     lv.put("enemies/Ghost", 113.5, 4, name="Ghost 1", dy=1, **hero, **{"Ghost.health": 2})  # the first is weaker
     lv.put("enemies/Ghost", 199.5, 4, name="Ghost 2", dy=1, **hero)
     lv.bot(
-        ("punch", 24, 8, "Toucan 1"),      # stand and punch the diving toucan
+        # Stand and punch the diving toucan: from a step back it comes in
+        # level with the punch, and the cool-down has set its rhythm.
+        ("punch", 23, 8, "Toucan 1"),
         ("jump", 49),                      # the gap
-        ("punch", 76, 8, "Toucan 2"),
+        ("punch", 75, 8, "Toucan 2"),
         ("shoot", 104, 5, "Ghost 1"),      # from beyond the ghost's reach
         ("run", 150),                      # down into the dragon's pit
-        ("shoot", 150, 2, "Dragon 1"),     # three arrows; each hit turns it away
-        ("punch", 159.3, 10, "Dragon 1"),  # and the last hit, up close
+        # Three arrows; each hit turns it, and the third sends it away. The bot
+        # stays where it landed, facing the way it comes back.
+        ("shoot", 150, 2, "Dragon 1"),
+        ("punch", 150.6, 12, "Dragon 1"),  # and the last hit as it comes back
+        ("punch", 159.3, 10, "Dragon 1"),  # or up close, if it stays in the corner
         ("double jump", 160.5),            # out over the far side
         ("double jump", 189.5),            # over the pillar the ghost fires through
         ("punch", 197.8, 6, "Ghost 2"),
-        ("punch", 211, 8, "Toucan 3"),     # under the dragon's ledge
+        ("punch", 209.5, 8, "Toucan 3"),   # under the dragon's ledge
         ("double jump", 211.2),            # up onto it
         ("run", 230),                      # over the ledge and down into the second pit
         ("shoot", 230, 2, "Dragon 2"),     # mana again from the potion by the checkpoint
+        ("punch", 230.6, 12, "Dragon 2"),
         ("punch", 235.3, 10, "Dragon 2"),
         ("double jump", 236.5),            # out of the pit
         ("run", 243),
