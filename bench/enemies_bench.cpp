@@ -1,15 +1,31 @@
-// 300 enemies of the game's own prefabs on a 400-tile level: half of them
-// template snakes patrolling by their probes between wall posts, half
-// chasers (SnakeLVL2 and EnemyFollow) awake and walking at the hero. One
-// iteration is one frame at 60 frames a second: every behaviour's physics
-// and frame steps, the physics world's step with its contact reports, and
-// the routines. Goal: under 0.3 ms a frame.
+// 300 enemies of the game's own prefabs on a level 400 tiles long: half of
+// them template snakes patrolling by their probes, half chasers (SnakeLVL2
+// and EnemyFollow) awake and walking at the hero. One iteration is one frame
+// at 60 frames a second: every behaviour's physics and frame steps, the
+// physics world's step with its contact reports, and the routines. Goal:
+// under 0.3 ms a frame.
+//
+// BM_EnemiesPatrolAndChase places them as a level designer would: the level
+// is 400 tiles long (our longest is 264) and 27 high, the hero on the forest
+// floor along the bottom, and six tiers of branches above it, four tiles
+// apart. Each tier is 25 pairs of 16 tiles: a ledge of 7 with one patrolling
+// snake on it, a gap, a pen of 7 between two posts with one chaser in it, a
+// gap. So every snake has a ledge to itself and turns at its ends, and every
+// chaser walks at the hero until its pen's post stops it.
+//
+// BM_EnemiesCrowded is the older layout, kept so that its figure stays in
+// view: one floor with a post every 19 tiles (400 tiles in all) and fifteen
+// enemies 1.5 wide to each 18-tile stretch, 1.2 apart. They cannot fit, so
+// they ride on each other and the snakes turn every step in the air.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 #include "enemies/enemy_follow.h"
+#include "enemies/snake.h"
 #include "enemies/snake_lvl2.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,15 +38,89 @@ using namespace canopy;
 
 namespace {
 
-constexpr int kWide = 380;          // floor tiles, plus one wall post every 19 of them: 400 tiles
-constexpr int kPostEvery = 19;
 constexpr int kEnemies = 300;
 constexpr float kDt = 1.0f / 60.0f;
 
+// A layout fills the map's cells (row 0 at the top; a cell's top edge is at
+// y = -row) and says where the hero and each enemy stand.
+struct Layout {
+    int width = 0, height = 0;
+    std::function<void(std::vector<std::uint32_t>& cells)> draw;
+    Vec2 hero;
+    std::function<Vec2(int i)> enemyAt;  // the middle of enemy i's feet
+    std::function<const char*(int i)> enemyClass;
+};
+
+// Just above a floor whose top is row `row`: every enemy's feet clear it
+// (the chasers' reach 0.75 below their middle). An enemy placed with its
+// feet in a thin ledge would be pushed out through the bottom.
+float above(int row) { return -static_cast<float>(row) + 0.8f; }
+
+Layout designed() {
+    constexpr int kWide = 400, kHigh = 27, kTiers = 6, kPair = 16, kPairs = kWide / kPair;
+    constexpr int kFloorRow = kHigh - 2;  // the forest floor, two tiles thick
+    static_assert(kTiers * kPairs * 2 == kEnemies);
+    auto tierRow = [](int tier) { return kFloorRow - 4 * (tier + 1); };
+    Layout l;
+    l.width = kWide;
+    l.height = kHigh;
+    l.draw = [=](std::vector<std::uint32_t>& cells) {
+        auto set = [&](int col, int row) { cells[static_cast<size_t>(row * kWide + col)] = 1u; };
+        for (int x = 0; x < kWide; ++x) {
+            set(x, kFloorRow);
+            set(x, kFloorRow + 1);
+        }
+        for (int tier = 0; tier < kTiers; ++tier) {
+            const int row = tierRow(tier);
+            for (int p = 0; p < kPairs; ++p) {
+                const int x0 = p * kPair;
+                for (int x = 0; x < 7; ++x) set(x0 + x, row);      // the snake's ledge
+                for (int x = 8; x < 15; ++x) set(x0 + x, row);     // the pen's floor
+                set(x0 + 8, row - 1);                              // and its posts
+                set(x0 + 14, row - 1);
+            }
+        }
+    };
+    l.hero = {kWide / 2.0f + 0.5f, above(kFloorRow) + 0.3f};
+    l.enemyAt = [=](int i) {
+        const int tier = i / (2 * kPairs), p = i / 2 % kPairs;
+        const float x = static_cast<float>(p * kPair) + (i % 2 == 0 ? 3.5f : 11.5f);
+        return Vec2{x, above(tierRow(tier))};
+    };
+    l.enemyClass = [](int i) { return i % 2 == 0 ? "enemies/Snake" : (i % 4 == 1 ? "enemies/SnakeLVL2" : "enemies/EnemyFollow"); };
+    return l;
+}
+
+Layout crowded() {
+    constexpr int kWide = 380;  // floor tiles, plus one wall post every 19 of them: 400 tiles
+    constexpr int kPostEvery = 19;
+    Layout l;
+    l.width = kWide;
+    l.height = 2;
+    l.draw = [=](std::vector<std::uint32_t>& cells) {
+        for (int x = 0; x < kWide; ++x) {
+            cells[static_cast<size_t>(kWide + x)] = 1u;
+            if (x % kPostEvery == 0) cells[static_cast<size_t>(x)] = 1u;
+        }
+    };
+    l.hero = {kWide / 2.0f + 0.5f, 0.0f};
+    // Fifteen to a stretch between two posts, 1.2 units apart.
+    l.enemyAt = [=](int i) {
+        const int segments = kWide / kPostEvery;
+        const int segment = i % segments, slot = i / segments;
+        return Vec2{static_cast<float>(segment * kPostEvery) + 1.6f + 1.2f * static_cast<float>(slot), -1 + 0.52f};
+    };
+    l.enemyClass = [](int i) { return i % 2 == 0 ? "enemies/Snake" : (i % 4 == 1 ? "enemies/SnakeLVL2" : "enemies/EnemyFollow"); };
+    return l;
+}
+
 struct Level {
     std::unique_ptr<Engine> engine;
+    std::vector<Handle<game::Snake>> snakes;
+    std::vector<Handle<GameObject>> enemies;
+    std::vector<float> placedY;
 
-    Level() {
+    explicit Level(const Layout& layout) {
         EngineConfig config;
         config.assetsDir = CANOPY_SOURCE_DIR "/assets";
         engine = std::make_unique<Engine>(config);
@@ -39,7 +129,6 @@ struct Level {
         Scene& s = engine->scene;
         Scene::BuildScope scope(s);
 
-        // Two rows: wall posts on top, the floor under them (its top at y = -1).
         auto tiles = std::make_shared<Tileset>();
         tiles->tileCount = 1;
         tiles->tiles.resize(1);
@@ -47,14 +136,11 @@ struct Level {
         GameObject& ground = s.createObject("Ground");
         ground.layer = PhysicsWorld::of(*engine).layers().index("Ground");
         auto& map = ground.addComponent<Tilemap>();
-        map.width = kWide;
-        map.height = 2;
+        map.width = layout.width;
+        map.height = layout.height;
         map.tilesets.push_back({1, tiles});
-        map.cells.assign(kWide * 2, 0u);
-        for (int x = 0; x < kWide; ++x) {
-            map.cells[kWide + x] = 1u;
-            if (x % kPostEvery == 0) map.cells[x] = 1u;
-        }
+        map.cells.assign(static_cast<size_t>(layout.width * layout.height), 0u);
+        layout.draw(map.cells);
         ground.addComponent<TilemapCollider>();
 
         scene::Report report;
@@ -63,17 +149,16 @@ struct Level {
             if (!tpl) throw std::runtime_error(std::string("no prefab ") + name + ": " + report.summary());
             return *tpl;
         };
-        s.instantiate(prefab("MainCamera"), {kWide / 2.0f, 4, -10}, {});
-        GameObject& hero = s.instantiate(prefab("Player"), {kWide / 2.0f + 0.5f, 0.0f, 0}, {});
+        s.instantiate(prefab("MainCamera"), {layout.hero.x, layout.hero.y + 4, -10}, {});
+        GameObject& hero = s.instantiate(prefab("Player"), {layout.hero.x, layout.hero.y, 0}, {});
         hero.name = "Player";
 
-        // Fifteen to a stretch between two posts, 1.2 units apart.
-        const int segments = kWide / kPostEvery;
         for (int i = 0; i < kEnemies; ++i) {
-            const int segment = i % segments, slot = i / segments;
-            const float x = static_cast<float>(segment * kPostEvery) + 1.6f + 1.2f * static_cast<float>(slot);
-            const char* cls = i % 2 == 0 ? "enemies/Snake" : (i % 4 == 1 ? "enemies/SnakeLVL2" : "enemies/EnemyFollow");
-            GameObject& e = s.instantiate(prefab(cls), {x, -1 + 0.52f, 0}, {});
+            const Vec2 at = layout.enemyAt(i);
+            GameObject& e = s.instantiate(prefab(layout.enemyClass(i)), {at.x, at.y, 0}, {});
+            enemies.push_back(&e);
+            placedY.push_back(at.y);
+            if (auto* snake = e.getComponent<game::Snake>()) snakes.push_back(snake);
             // Every chaser awake, wherever the hero is.
             if (auto* c = e.getComponent<game::SnakeLVL2>()) c->distanceAttack = 1000;
             if (auto* c = e.getComponent<game::EnemyFollow>()) c->distanceAttack = 1000;
@@ -81,15 +166,49 @@ struct Level {
     }
 };
 
-void BM_EnemiesPatrolAndChase(benchmark::State& state) {
+// What the enemies do, watched over frames outside the timing: how often a
+// snake turns round (patrolling a 7-tile ledge at 1.5 units a second it
+// turns about every 2 s; a snake riding on others turns every step) and how
+// many enemies fell off or climbed onto something (moved more than a tile
+// up or down since they landed).
+void watch(benchmark::State& state, Level& level, int frames) {
+    std::vector<bool> facing;
+    for (auto& s : level.snakes) facing.push_back(s->facingRight);
+
+    double turns = 0;
+    for (int f = 0; f < frames; ++f) {
+        level.engine->frame(kDt);
+        for (size_t i = 0; i < level.snakes.size(); ++i) {
+            const game::Snake* s = level.snakes[i].get();
+            if (!s || s->facingRight == facing[i]) continue;
+            facing[i] = s->facingRight;
+            ++turns;
+        }
+    }
+    int moved = 0;
+    for (size_t i = 0; i < level.enemies.size(); ++i) {
+        const GameObject* e = level.enemies[i].get();
+        if (!e || std::fabs(e->transform.position().y - level.placedY[i]) > 1.0f) ++moved;
+    }
+    const double seconds = frames * static_cast<double>(kDt);
+    state.counters["turns_per_snake_s"] = turns / static_cast<double>(level.snakes.size()) / seconds;
+    state.counters["off_their_floor"] = moved;
+}
+
+void runFrames(benchmark::State& state, const Layout& layout) {
     setLogToStderr(false);
-    Level level;
+    Level level(layout);
     for (int i = 0; i < 120; ++i) level.engine->frame(kDt);  // landed and under way
+    watch(state, level, 600);
     for (auto _ : state) level.engine->frame(kDt);
     state.counters["enemies"] = kEnemies;
     state.counters["bodies"] = static_cast<double>(PhysicsWorld::of(*level.engine).bodyCount());
     setLogToStderr(true);
 }
+
+void BM_EnemiesPatrolAndChase(benchmark::State& state) { runFrames(state, designed()); }
+void BM_EnemiesCrowded(benchmark::State& state) { runFrames(state, crowded()); }
 BENCHMARK(BM_EnemiesPatrolAndChase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EnemiesCrowded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
