@@ -109,6 +109,7 @@ void Collider::bind() {
     if (ownBody_) impl.world.DestroyBody(ownBody_);
     ownBody_ = nullptr;
     failed_ = false;
+    ++impl.colliderChanges;
     layer_ = gameObject().layer;
     parent_ = transform().parent();
     if (!world_->layers().exists(layer_)) {

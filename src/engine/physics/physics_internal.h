@@ -124,6 +124,18 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // (Re)builds the index of a collider's query cells, or drops it.
     void indexCells(Collider& c);
     void dropCells(const Collider& c);
+    // The other colliders (not tile maps) by layer, for queries: a probe
+    // whose layers hold only a few of them tests those few instead of
+    // walking Box2D's broad phase, whose tree the level's long outlines
+    // make deep. Gathered again when `colliderChanges` has moved on: a
+    // collider bound (live, a new layer, a new kind) or gone.
+    std::uint64_t colliderChanges = 0;
+    struct QueryLayers {
+        std::uint64_t gathered = ~std::uint64_t{0};
+        std::vector<Collider*> byLayer[LayerTable::kCount];
+    };
+    mutable QueryLayers queryLayers;
+    const QueryLayers& ordinaryByLayer() const;
 
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;

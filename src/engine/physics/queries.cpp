@@ -16,6 +16,9 @@ bool eligible(const Collider* c, LayerMask mask, bool triggers) {
     return c && c->simulated() && mask.contains(PhysicsWorldAccess::layer(*c)) && (triggers || !c->isTrigger);
 }
 
+// Up to this many colliders on a query's layers are tested one by one.
+constexpr std::size_t kTestedOneByOne = 48;
+
 struct BySerial {
     bool operator()(const Collider* x, const Collider* y) const { return x->serial() < y->serial(); }
 };
@@ -28,27 +31,58 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
     // A probe meets a handful of colliders: a short list beats a set.
     std::vector<Collider*> found;
 
-    const b2BroadPhase& bp = impl.world.GetContactManager().m_broadPhase;
-    struct Query {
-        const b2BroadPhase& bp;
-        const b2Shape& shape;
-        const b2Transform& xf;
-        LayerMask mask;
-        bool triggers;
-        std::vector<Collider*>& found;
-        bool QueryCallback(int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
-            Collider* c = colliderOf(proxy->fixture);
-            if (!eligible(c, mask, triggers) || PhysicsWorldAccess::usesQueryRects(*c) ||
-                std::find(found.begin(), found.end(), c) != found.end())
-                return true;
-            if (b2TestOverlap(&shape, 0, proxy->fixture->GetShape(), proxy->childIndex, xf,
-                              proxy->fixture->GetBody()->GetTransform()))
-                found.push_back(c);
-            return true;
+    // Colliders other than tile maps: the few on the asked layers are
+    // tested one by one (their shapes' boxes, kept up to date by Box2D,
+    // widened a little so that no shape the exact test accepts is left
+    // out); many are found through the broad phase, which holds every
+    // shape in a box widened by a margin.
+    const auto& layers = impl.ordinaryByLayer();
+    std::size_t ordinary = 0;
+    for (int l = 0; l < LayerTable::kCount; ++l)
+        if (mask.contains(l)) ordinary += layers.byLayer[l].size();
+    if (ordinary > 0 && ordinary <= kTestedOneByOne) {
+        b2AABB near = box;
+        near.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
+        near.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
+        for (int l = 0; l < LayerTable::kCount; ++l) {
+            if (!mask.contains(l)) continue;
+            for (Collider* c : layers.byLayer[l]) {
+                if (!eligible(c, mask, triggers)) continue;
+                const b2Body* body = PhysicsWorldAccess::body(*c);
+                if (!body || !body->IsEnabled()) continue;  // no shapes in the world
+                bool hit = false;
+                for (const b2Fixture* f : PhysicsWorldAccess::fixtures(*c)) {
+                    for (int32 k = 0; k < f->GetShape()->GetChildCount() && !hit; ++k)
+                        hit = b2TestOverlap(f->GetAABB(k), near) &&
+                              b2TestOverlap(&shape, 0, f->GetShape(), k, xf, body->GetTransform());
+                    if (hit) break;
+                }
+                if (hit) found.push_back(c);
+            }
         }
-    } query{bp, shape, xf, mask, triggers, found};
-    bp.Query(&query, box);
+    } else if (ordinary > 0) {
+        const b2BroadPhase& bp = impl.world.GetContactManager().m_broadPhase;
+        struct Query {
+            const b2BroadPhase& bp;
+            const b2Shape& shape;
+            const b2Transform& xf;
+            LayerMask mask;
+            bool triggers;
+            std::vector<Collider*>& found;
+            bool QueryCallback(int32 proxyId) {
+                auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
+                Collider* c = colliderOf(proxy->fixture);
+                if (!eligible(c, mask, triggers) || PhysicsWorldAccess::usesQueryRects(*c) ||
+                    std::find(found.begin(), found.end(), c) != found.end())
+                    return true;
+                if (b2TestOverlap(&shape, 0, proxy->fixture->GetShape(), proxy->childIndex, xf,
+                                  proxy->fixture->GetBody()->GetTransform()))
+                    found.push_back(c);
+                return true;
+            }
+        } query{bp, shape, xf, mask, triggers, found};
+        bp.Query(&query, box);
+    }
 
     for (const PhysicsWorld::Impl::CellIndex& index : impl.cellIndexes) {
         Collider* c = index.collider;
@@ -126,7 +160,21 @@ void PhysicsWorld::Impl::indexCells(Collider& c) {
 }
 
 void PhysicsWorld::Impl::dropCells(const Collider& c) {
+    // Called for every collider that leaves the world.
+    ++colliderChanges;
     std::erase_if(cellIndexes, [&](const CellIndex& i) { return i.collider == &c; });
+}
+
+const PhysicsWorld::Impl::QueryLayers& PhysicsWorld::Impl::ordinaryByLayer() const {
+    if (queryLayers.gathered == colliderChanges) return queryLayers;
+    for (auto& list : queryLayers.byLayer) list.clear();
+    for (Collider* c : colliders) {
+        const int l = PhysicsWorldAccess::layer(*c);
+        if (!PhysicsWorldAccess::usesQueryRects(*c) && l >= 0 && l < LayerTable::kCount)
+            queryLayers.byLayer[l].push_back(c);
+    }
+    queryLayers.gathered = colliderChanges;
+    return queryLayers;
 }
 
 std::vector<Collider*> PhysicsWorld::overlapAreaAll(Vec2 a, Vec2 b, LayerMask mask) const {

@@ -107,6 +107,47 @@ TEST(Queries, TileCellsAreFoundWhereverTheMapStands) {
     }
 }
 
+// A probe on layers with a few colliders tests them one by one, with many it
+// walks the broad phase: the answers are the same either way, also after
+// colliders moved, fell, changed layer or were switched off.
+TEST(Queries, FewOrManyCollidersOnALayerGiveTheSameAnswers) {
+    for (int crates : {3, 60}) {
+        World w;
+        tileGround(w, {-10, 0}, {std::string(200, '#')});
+        std::vector<GameObject*> c;
+        for (int i = 0; i < crates; ++i) {
+            c.push_back(&box(w, "Crate", {2.0f * static_cast<float>(i), 3}, {1, 1}, false));
+            c.back()->layer = layerOf(w, "Enemy");
+        }
+        GameObject& faller = box(w, "Faller", {-5, 4}, {1, 1});
+        faller.layer = layerOf(w, "Enemy");
+        w.step();
+        auto& p = physics(w);
+        const LayerMask enemy = testLayers(w).mask({"Enemy"}), ground = testLayers(w).mask({"Ground"});
+        const std::string at = std::to_string(crates) + " crates";
+        auto found = [&](Vec2 pt, LayerMask m) { return p.overlapCircle(pt, 0.2f, m); };
+        EXPECT_EQ(found({2, 3}, enemy), c[1]->getComponent<Collider>()) << at;
+        EXPECT_EQ(found({3, 3}, enemy), nullptr) << at << ": between two crates";
+        EXPECT_EQ(found({2, 3}, ground), nullptr) << at << ": a layer with the ground only";
+        EXPECT_EQ(found({2, -0.5f}, ground), w.scene().find("Ground")->getComponent<Collider>()) << at;
+        EXPECT_EQ(p.overlapAreaAll({-0.5f, 2.5f}, {4.5f, 3.5f}, enemy).size(), 3u) << at;
+
+        c[1]->layer = layerOf(w, "Ground");
+        w.step();
+        EXPECT_EQ(found({2, 3}, enemy), nullptr) << at << ": on another layer now";
+        EXPECT_EQ(found({2, 3}, ground), c[1]->getComponent<Collider>()) << at << ": on the ground's layer";
+
+        c[0]->transform.setPosition({100, 3, 0});
+        c[2]->getComponent<Collider>()->setEnabled(false);
+        w.stepSeconds(1.5f);  // the faller lands on the ground
+        EXPECT_EQ(found({100, 3}, enemy), c[0]->getComponent<Collider>()) << at << ": moved";
+        EXPECT_EQ(found({0, 3}, enemy), nullptr) << at << ": moved away";
+        EXPECT_EQ(found({4, 3}, enemy), nullptr) << at << ": switched off";
+        EXPECT_EQ(found({-5, 0.5f}, enemy), faller.getComponent<Collider>()) << at << ": where it fell";
+        EXPECT_EQ(found({-5, 4}, enemy), nullptr) << at << ": where it was";
+    }
+}
+
 TEST(Queries, TriggersCountUnlessSwitchedOff) {
     QueryScene s;
     auto& p = physics(s.w);
