@@ -1,6 +1,7 @@
 #include "engine/runner/frame_pacer.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -48,6 +49,7 @@ double FramePacer::endFrame() {
         }
     }
     const double p = period();
+    wokeLate_ = 0;
     if (p > 0) {
         const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p));
         deadline_ += step;
@@ -56,6 +58,7 @@ double FramePacer::endFrame() {
         if (deadline_ > now) {
             hooks_.sleepUntil(deadline_);
             now = hooks_.now();
+            wokeLate_ = std::max(0.0, std::chrono::duration<double>(now - deadline_).count());
         }
     } else {
         deadline_ = now;

@@ -36,6 +36,9 @@ public:
     bool sleeping() const { return !trustVsync_; }
     // The frame period it paces to, in seconds (0 while vsync alone paces).
     double period() const;
+    // How long after its deadline the last sleep woke, in seconds (0 when it
+    // did not sleep): the precision of the wait, for measuring.
+    double wokeLateBy() const { return wokeLate_; }
 
     // Sleeps until `deadline` on the monotonic clock, without spinning.
     static void preciseSleepUntil(Clock::time_point deadline);
@@ -49,6 +52,7 @@ private:
     bool started_ = false;
     int measured_ = 0;              // frames timed while trusting vsync
     double measuredSeconds_ = 0;
+    double wokeLate_ = 0;
 };
 
 }  // namespace canopy

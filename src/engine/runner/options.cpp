@@ -43,6 +43,7 @@ const char* usageText() {
            "  --fullscreen            in a window: start full screen (the settings remember the last run's choice)\n"
            "  --windowed              in a window: start in a window\n"
            "  --frame-times FILE      in a window: write when each frame was shown (ms since 1970)\n"
+           "                          and the ms of its work, its present and the pacer's late wake\n"
            "  --record FILE           in a window: write what is played as an input script FILE\n"
            "  --overview SCENE FILE   draw the whole of scene SCENE into the PNG file FILE, then exit\n"
            "  --check                 check every scene and prefab, report problems, exit 1 on any\n"

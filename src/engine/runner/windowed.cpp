@@ -49,6 +49,9 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     // Full screen as the settings last asked for it: the game's options can
     // change it, and the window follows.
     bool askedFullscreen = Settings::current(engine).window.fullscreen;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    Clock::time_point frameStart = Clock::now();
     while (window->pollEvents(engine.input) && !engine.quitRequested()) {
         if (script) script->feed(frameIndex, engine.input);
         if (const bool asked = Settings::current(engine).window.fullscreen; asked != askedFullscreen) {
@@ -66,14 +69,21 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
         // the engine keeps the simulation the same at 60, 120 or 144 Hz.
         engine.frame(static_cast<float>(dt));
         ++frameIndex;
+        const Clock::time_point drawn = Clock::now();
         window->present();
         if (frameTimes) {
+            // When the frame was shown, then where its time went: the game's
+            // own work (events, logic, drawing), handing the picture to the
+            // display, and how late the pacer's sleep woke before it.
+            const Clock::time_point presented = Clock::now();
             const auto shown = std::chrono::system_clock::now().time_since_epoch();
-            char line[32];
-            std::snprintf(line, sizeof line, "%.3f\n", std::chrono::duration<double, std::milli>(shown).count());
+            char line[96];
+            std::snprintf(line, sizeof line, "%.3f %.3f %.3f %.3f\n", std::chrono::duration<double, std::milli>(shown).count(),
+                          ms(drawn - frameStart), ms(presented - drawn), pacer.wokeLateBy() * 1000.0);
             frameTimes << line;
         }
         dt = pacer.endFrame();
+        frameStart = Clock::now();
     }
     // Captures still being written reach their files, and any that failed
     // the log, while the data folder's log is still open.
