@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -267,25 +268,35 @@ void Renderer::drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color bg) {
     drawWorld(ctx);
     batch_->flush();
     batch_->setSnap(false);
+    // The copy below shifts the picture by the camera's part of an art pixel.
+    const float k = view_.scale;
+    Vec2 at{view_.origin.x - k - rest.x * k, view_.origin.y - k + rest.y * k};
+    const bool whole = settings_.scaling == RenderSettings::Scaling::Integer;
+    if (whole) at = {std::round(at.x), std::round(at.y)};
+    const SDL_Rect inside{static_cast<int>(view_.x), static_cast<int>(view_.y), static_cast<int>(view_.w), static_cast<int>(view_.h)};
+    const bool copied = whole && copyWholeFactor(r, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(k), inside);
     SDL_SetRenderTarget(r, nullptr);
 
     // Borders where the picture does not reach.
     const int W = width_, H = height_;
-    const int vx = static_cast<int>(view_.x), vy = static_cast<int>(view_.y);
-    const int vw = static_cast<int>(view_.w), vh = static_cast<int>(view_.h);
+    const int vx = inside.x, vy = inside.y, vw = inside.w, vh = inside.h;
     if (vx > 0 || vy > 0 || vw < W || vh < H) {
-        const SDL_Rect borders[4] = {{0, 0, W, vy}, {0, vy + vh, W, H - vy - vh}, {0, vy, vx, vh}, {vx + vw, vy, W - vx - vw, vh}};
+        // Only those with room: SDL fills an empty rectangle as a line.
+        const SDL_Rect sides[4] = {{0, 0, W, vy}, {0, vy + vh, W, H - vy - vh}, {0, vy, vx, vh}, {vx + vw, vy, W - vx - vw, vh}};
+        SDL_Rect borders[4];
+        int count = 0;
+        for (const SDL_Rect& side : sides)
+            if (side.w > 0 && side.h > 0) borders[count++] = side;
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderFillRects(r, borders, 4);
+        SDL_RenderFillRects(r, borders, count);
     }
-    // One scaled copy, shifted by the camera's part of an art pixel so that
-    // scrolling stays smooth; the margin covers the shift. It is cut into
-    // pieces that stay inside the picture's rectangle: the software renderer
-    // scales a copy that overhangs the window through a temporary picture.
-    const float k = view_.scale;
-    Vec2 at{view_.origin.x - k - rest.x * k, view_.origin.y - k + rest.y * k};
-    if (settings_.scaling == RenderSettings::Scaling::Integer) at = {std::round(at.x), std::round(at.y)};
+    ++extraDrawCalls_;
+    if (copied) return;
+    // One scaled copy, shifted so that scrolling stays smooth; the margin
+    // covers the shift. It is cut into pieces that stay inside the picture's
+    // rectangle: the software renderer scales a copy that overhangs the
+    // window through a temporary picture.
     Span columns[3], rows[3];
     const int nc = visibleSpans(at.x, pixelW_, k, vx, vx + vw, columns);
     const int nr = visibleSpans(at.y, pixelH_, k, vy, vy + vh, rows);
@@ -295,7 +306,46 @@ void Renderer::drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color bg) {
             const SDL_Rect dst{columns[j].dst, rows[i].dst, columns[j].dstLength, rows[i].dstLength};
             if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(r, pixelTarget_, &src, &dst);
         }
-    ++extraDrawCalls_;
+}
+
+bool Renderer::copyWholeFactor(SDL_Renderer* r, int atX, int atY, int k, const SDL_Rect& inside) {
+    // SDL's software renderer scales a copy pixel by pixel through a blit
+    // that converts every pixel on the way, over a millisecond a frame at
+    // 1280x720. With a whole factor every art pixel is a k x k block: each
+    // row of the small picture becomes one window row, written once and
+    // copied k - 1 times, straight into the picture the renderer draws on.
+    // Called with the small picture as the render target.
+    if (!batch_->software() || k < 1 || inside.w <= 0 || inside.h <= 0) return false;
+    SDL_Surface* out = r == offscreen_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(r));
+    if (!out || out->format->BytesPerPixel != 4 || inside.x < 0 || inside.y < 0 || inside.x + inside.w > out->w ||
+        inside.y + inside.h > out->h || atX > inside.x || atY > inside.y || atX + pixelW_ * k < inside.x + inside.w ||
+        atY + pixelH_ * k < inside.y + inside.h)
+        return false;
+    // Read in the window's own layout, so the copy below converts nothing.
+    artPixels_.resize(static_cast<std::size_t>(pixelW_) * pixelH_);
+    if (SDL_RenderReadPixels(r, nullptr, out->format->format, artPixels_.data(), pixelW_ * 4) != 0) return false;
+    // Everything queued so far (this frame's earlier drawing) lands first.
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderFlush(r);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    rowPixels_.resize(static_cast<std::size_t>(inside.w));
+    const int firstRow = (inside.y - atY) / k, lastRow = (inside.y + inside.h - 1 - atY) / k;
+    for (int i = firstRow; i <= lastRow; ++i) {
+        const std::uint32_t* src = artPixels_.data() + static_cast<std::size_t>(i) * pixelW_;
+        // Art pixel j covers window columns atX + j k onwards; the first may be cut by the edge.
+        int j = (inside.x - atX) / k;
+        for (int x = 0; x < inside.w; ++j) {
+            const int end = std::min(inside.w, atX + (j + 1) * k - inside.x);
+            std::fill(rowPixels_.begin() + x, rowPixels_.begin() + end, src[j]);
+            x = end;
+        }
+        const int y0 = std::max(inside.y, atY + i * k), y1 = std::min(inside.y + inside.h, atY + (i + 1) * k);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(out->pixels) + static_cast<std::size_t>(y) * out->pitch + inside.x * 4,
+                        rowPixels_.data(), rowPixels_.size() * 4);
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
 }
 
 void Renderer::drawError(const std::string& text) {

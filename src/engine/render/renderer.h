@@ -17,6 +17,7 @@
 #include "engine/render/capture_writer.h"
 #include "engine/render/drawable.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -127,6 +128,7 @@ private:
     void layoutView();
     void draw(Engine& engine);
     void drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color background);
+    bool copyWholeFactor(SDL_Renderer* r, int atX, int atY, int k, const SDL_Rect& inside);
     void placeCamera(Engine& engine);
     void drawWorld(const DrawContext& ctx);
     void drawScreen(Engine& engine);
@@ -142,6 +144,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* pixelTarget_ = nullptr;   // the world at the art's resolution, one pixel of margin around
     int pixelW_ = 0, pixelH_ = 0;
+    std::vector<std::uint32_t> artPixels_;  // the small picture read back for the software copy, kept for its memory
+    std::vector<std::uint32_t> rowPixels_;  // one window row of it, scaled
     bool pixelTargetFailed_ = false;
     int extraDrawCalls_ = 0;
     ViewGeometry view_;
