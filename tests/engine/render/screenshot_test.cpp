@@ -259,6 +259,22 @@ TEST_F(Screenshot, PixelArtScalesByWholeNumbersWithBordersOrFitsTheWindow) {
     EXPECT_EQ(pic.hex(0, 384), "#0000FF");
 }
 
+TEST_F(Screenshot, APictureAsWideAsTheWindowHasNoSideBorders) {
+    // 800x800 at 4x: the picture spans the whole width, so no border at the
+    // sides, not even a line at the window's edges; bands of 40 above and below.
+    world.scene().find("Main Camera")->getComponent<CameraView>()->background = {0, 0, 1, 1};
+    renderer->settings().offscreenWidth = 800;
+    renderer->settings().offscreenHeight = 800;
+    world.step();
+    test::Picture pic(shoot());
+    ASSERT_EQ(pic.width(), 800);
+    for (int x : {0, 1, 798, 799}) EXPECT_EQ(pic.hex(x, 400), "#0000FF") << x;
+    EXPECT_EQ(pic.hex(400, 39), "#000000");
+    EXPECT_EQ(pic.hex(400, 40), "#0000FF");
+    EXPECT_EQ(pic.hex(400, 759), "#0000FF");
+    EXPECT_EQ(pic.hex(400, 760), "#000000");
+}
+
 TEST_F(Screenshot, TheCamerasPartOfAnArtPixelShiftsThePicture) {
     // A one-unit white square at the origin, the camera 0.1 units right of it:
     // its left edge belongs at 640 - 0.6 * 64 = 601.6. Drawn from the camera
