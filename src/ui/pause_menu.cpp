@@ -19,11 +19,20 @@ void PauseMenu::update() {
         return;
     }
     // While the options screen is open over the panel, the pause key goes back there.
-    if (const OptionsMenu* options = gameObject().getComponentInChildren<OptionsMenu>(true); options && options->holdsKeys())
-        return;
+    if (const OptionsMenu* options = optionsMenu(); options && options->holdsKeys()) return;
     if (!input.virtualButtonDown("Pause")) return;
     if (GameIsPaused(engine())) Resume();
     else Pause();
+}
+
+// The options screen under the panel, found once: the panel is built with
+// the level, and walking it every frame cost more than the rest of the menu.
+const OptionsMenu* PauseMenu::optionsMenu() {
+    if (!optionsSearched_) {
+        options_ = Handle<OptionsMenu>(gameObject().getComponentInChildren<OptionsMenu>(true));
+        optionsSearched_ = true;
+    }
+    return options_.get();
 }
 
 void PauseMenu::Resume() {

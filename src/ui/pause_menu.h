@@ -10,6 +10,8 @@
 
 namespace canopy::game {
 
+class OptionsMenu;
+
 class PauseMenu : public Behaviour {
     CANOPY_REFLECT_ACCESS(PauseMenu);
 
@@ -27,8 +29,12 @@ public:
     void LoadMenu() {}
 
 private:
+    const OptionsMenu* optionsMenu();
     void setClock(bool running);
     Routine DelayFadeWaiting();
+
+    Handle<OptionsMenu> options_;
+    bool optionsSearched_ = false;
 };
 
 }  // namespace canopy::game

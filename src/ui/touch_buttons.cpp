@@ -20,15 +20,17 @@ void TouchButtons::start() {
 }
 
 void TouchButtons::update() {
-    resize();
+    if (Settings::current(engine()).touchButtonSize != appliedSize_) resize();
     if (shown_ || Settings::current(engine()).touchButtons != TouchButtonsMode::Auto) return;
     if (engine().input.lastDevice() == Device::Touch) show(true);
 }
 
 // The size the player chose, about each button's own pivot; the options
-// screen can change it while a level runs.
+// screen can change it while a level runs, and the buttons follow in the
+// next frame (looked at again only then: finding them walks the HUD).
 void TouchButtons::resize() {
     const float size = Settings::current(engine()).touchButtonSize;
+    appliedSize_ = size;
     auto scale = [&](GameObject& o) {
         if (UIRect* r = o.getComponent<UIRect>()) r->localScale = {size, size, 1};
     };

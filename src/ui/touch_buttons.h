@@ -26,6 +26,7 @@ private:
     void show(bool on);
     void resize();
     bool shown_ = false;
+    float appliedSize_ = 0;  // the size the buttons were last given
 };
 
 }  // namespace canopy::game
