@@ -29,9 +29,7 @@ namespace {
 
 // Behaviours no level places yet. Take a name out once a level places it
 // (one a line, so that two levels placing two of them do not clash).
-const std::set<std::string> kNotYetPlaced = {
-    "Attack",
-};
+const std::set<std::string> kNotYetPlaced = {};
 
 // The other hero controllers live only in their hero rooms: the enemies,
 // pickups and the game manager look for the one hero class, so on a level

@@ -114,3 +114,38 @@ TEST(LevelExtras, SpaceCountsDownTheManaBarOfThePlayer3Room) {
     EXPECT_EQ(sprite->frameName, "mana_3");
     EXPECT_NEAR(hero->transform.position2D().y, groundY, 0.05f);
 }
+
+// Level03's stone plate: stood on, it sends the boulder out of the ledge's
+// face along the trench floor; it takes the small snakes there with it and
+// ends at the rock on the far side. Stood on again, it sends nothing more.
+TEST(LevelExtras, Level03sPlateRollsTheBoulderThroughTheTrenchSnakes) {
+    test::LevelEngine game;
+    ASSERT_TRUE(game.load("Level03"));
+    game.step(2);
+    ASSERT_NE(game.engine.scene.find("Small snake 1"), nullptr);
+    ASSERT_NE(game.engine.scene.find("Small snake 2"), nullptr);
+    EXPECT_EQ(game.engine.scene.find("Boulder"), nullptr) << "the boulder waits out of sight";
+    auto* hero = game.engine.scene.findObjectOfType<game::Player>();
+    ASSERT_NE(hero, nullptr);
+    hero->transform().setPosition2D({180.5f, 10.2f});
+    game.step(3);
+    const GameObject* boulder = game.engine.scene.find("Boulder");
+    ASSERT_NE(boulder, nullptr) << "the plate sent no boulder";
+    const float startX = boulder->transform.position2D().x;
+    game.stepSeconds(1.0f);
+    ASSERT_NE(game.engine.scene.find("Boulder"), nullptr);
+    EXPECT_NEAR(game.engine.scene.find("Boulder")->transform.position2D().x - startX, 6.0f, 0.3f);
+    game.stepSeconds(3.0f);
+    EXPECT_EQ(game.engine.scene.find("Boulder"), nullptr) << "the boulder outlived its roll";
+    EXPECT_TRUE(game.until(
+        [&] { return !game.engine.scene.find("Small snake 1") && !game.engine.scene.find("Small snake 2"); }, 2));
+    EXPECT_TRUE(hero->isAlive);
+    EXPECT_EQ(hero->health, 3) << "the boulder is no danger to the hero";
+    // Off the plate and on again: the trigger is gone with the first boulder.
+    hero->transform().setPosition2D({177.5f, 10.2f});
+    game.step(10);
+    hero->transform().setPosition2D({180.5f, 10.2f});
+    game.step(10);
+    EXPECT_EQ(game.engine.scene.find("Boulder"), nullptr);
+    EXPECT_FALSE(game.log.contains("contact \"")) << "a call of the plate named nothing";
+}

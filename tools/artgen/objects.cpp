@@ -170,6 +170,29 @@ Image palm(int bend, bool loaded) {
 
 }  // namespace
 
+// A round stone of the ruins, rolling: the light stays on its upper left
+// while its cracks and moss turn with it, `step` quarters of a turn on.
+Image boulder(int step) {
+  Image ball(32, 32);
+  ball.circle(15.5, 15.5, 14, k1);
+  ball.circle(14.5, 14.5, 12.5, k2);
+  ball.circle(11, 10, 5.5, k3);
+  ball.circle(10, 9, 2, k4);
+  Image marks(32, 32);
+  marks.line(16, 5, 19, 13, k0);
+  marks.line(19, 13, 25, 15, k0);
+  marks.line(19, 13, 16, 20, k0);
+  marks.line(7, 19, 12, 24, k0);
+  marks.circle(22, 23, 2.5, g2);
+  marks.circle(24, 21, 1.5, g3);
+  ball.blit(rotated(marks, -90.0 * step, 15.5, 15.5), 0, 0);
+  // Nothing of the turned marks outside the stone.
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if ((x - 15.5) * (x - 15.5) + (y - 15.5) * (y - 15.5) > 14.5 * 14.5) ball.set(x, y, Color{});
+  return finish(ball);
+}
+
 void makeWorldObjects(Output& out) {
   {
     Sheet& p = out.sheet("palm_thrower");
@@ -216,6 +239,22 @@ void makeWorldObjects(Output& out) {
   s.add("block", block(false));
   s.add("block_hit", washed(block(false), r1, 0.5));
   s.add("block_cracked", block(true));
+  {
+    std::vector<Image> roll;
+    for (int i = 0; i < 4; ++i) roll.push_back(boulder(i));
+    s.addAnim("boulder", roll);
+    Animator a;
+    a.clip("Roll", s.refs("boulder", 4), 8, true);
+    a.state("Roll", "Roll");
+    out.animators["boulder"] = a;
+  }
+  {  // the stone plate in the ground that sets a boulder rolling
+    Image p(16, 5);
+    p.rect(1, 1, 14, 4, k2);
+    p.hline(2, 13, 1, k3);
+    p.hline(1, 14, 4, k1);
+    s.add("stone_plate", finish(p), 0.5, 0.0);
+  }
   // The tree door stands across the path and topples to the right.
   Image treeRaw = tree();
   std::vector<Image> fall;

@@ -4,7 +4,11 @@ ground, and one that wakes when the hero comes near, turns to it and
 strikes. Each fight has its own stretch of ground, the patrollers have
 ledges or a wall to turn at, a checkpoint comes before each new kind, and
 the snakes fling coins and potions when they die. Later stretches put
-patrollers on blocks to jump over or punch, and mix the kinds."""
+patrollers on blocks to jump over or punch, and mix the kinds; near the
+end a stone plate on a ledge sends a boulder through two small snakes in
+the trench below."""
+import json
+
 import kit
 
 # The start, the punch's sign and the first snake, alone between a gap and a step.
@@ -74,6 +78,32 @@ PAIRS = """
     ...#################################...##########################...
 """
 
+# A trench under a ledge, two small snakes on its floor and a stone plate on
+# the ledge: stood on, it sends a boulder rolling out of the ledge's face
+# along the floor, through the snakes, into the rock at the far side.
+TRENCH = """
+    ..........................................
+    ..........................................
+    ..........................................
+    ..........................................
+    ..........................................
+    ..........................................
+    ..........................................
+    ..........................................
+    ........3.................................
+    .......######.............................
+    .......######..ooo......ooo.....ooo.......
+    .....########..........##.................
+    .!...########...1...2..##.................
+    ##########################################
+    ##########################################
+    ##########################################
+    ##########################################
+    ##########################################
+"""
+
+TRENCH_X = 46 + 55 + 68  # where the trench begins: FIRST, KINDS and PAIRS are as wide
+
 # A last shelf with a snake that stands, a checkpoint, one more, and the end.
 HOME = """
     ........................................
@@ -105,13 +135,21 @@ def punches(x, n):
     return steps
 
 
+SMALL_SNAKE = {"Snake.health": 1, "Snake.loots": [{"prefab": "loot/CoinLoot"}, {"prefab": "loot/CoinLoot"}]}
+
+
 def snake(name):
     return kit.Thing("enemies/Snake", name=name)
 
 
 def level():
     lv = kit.Level("Level03", look="jungle")
-    lv.map(kit.join(FIRST, KINDS, PAIRS, HOME), legend={
+    lv.map(kit.join(FIRST, KINDS, PAIRS, TRENCH, HOME), legend={
+        # The small snakes fling coins only: a life potion the hero cannot drink
+        # yet would be pushed along the trench floor into its far rock.
+        "1": kit.Thing("enemies/Snake", name="Small snake 1", **SMALL_SNAKE),
+        "2": kit.Thing("enemies/Snake", name="Small snake 2", **SMALL_SNAKE),
+        "3": kit.sign("Stand on the plate"),
         "S": kit.sign("Punch with Ctrl"),
         "K": kit.key_hint("ctrl"),
         "T": kit.sign("Some stand their ground"),
@@ -125,6 +163,11 @@ def level():
         "Z": kit.Thing("enemies/SnakeLVL2", name="Striker3"),
     })
     lv.furnish()
+    # The boulder waits inside the ledge's face until the plate sends it.
+    boulder = lv.put("Boulder", TRENCH_X + 12, 6, name="Boulder", stand=False, **{"Attack.timeDestroy": 10 / 6})
+    lv.put("StonePlate", TRENCH_X + 11.5, 9, **{"Trigger/ContactCall.onEnter": json.dumps([
+        {"object": boulder, "component": "UIPanel", "method": "Show"},
+        {"object": "Trigger", "component": "UIPanel", "method": "Hide"}])})
     lv.bot(
         ("jump", 11.5), ("run", 19), *punches(19, 45),        # the first snake comes to the hero
         ("jump", 26), ("run", 41.2), *punches(41.2, 8),       # up the step; the snake that stands
@@ -134,7 +177,10 @@ def level():
         ("jump", 99.5), ("double jump", 110.8), ("double jump", 123.8),  # two blocks
         ("jump", 135.5), ("run", 144.5), *punches(144.5, 20),
         ("jump", 152), ("run", 160.2), *punches(160.2, 8),    # the last shelf
-        ("jump", 164.5), ("run", 179.8), *punches(179.8, 8),       # the last one that stands
-        ("run", 201.2),                                       # at the end marker
+        ("jump", 164.5), ("jump", 173.3), ("jump", 175.6),   # over the gap, up the step and the ledge
+        ("wait", 180.6, 6, "Boulder"),                        # on the plate while the boulder rolls
+        ("jump", 190.3),                                      # down in the trench and over its far rock
+        ("run", 221.8), *punches(221.8, 8),                   # the last one that stands
+        ("run", 243.2),                                       # at the end marker
     )
     return lv
