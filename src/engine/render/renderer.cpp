@@ -21,7 +21,7 @@ namespace canopy {
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
 
-GameObject* findCamera(Engine& engine) { return engine.scene.find("Main Camera"); }
+constexpr const char* kCameraName = "Main Camera";
 
 // A run of source pixels and the window pixels it covers.
 struct Span {
@@ -99,6 +99,15 @@ bool Renderer::ensureTarget() {
     return true;
 }
 
+
+// The object the view follows: the active one named "Main Camera". The one
+// found is kept while it stays alive, active and so named, since searching
+// the scene by name in every physics step cost more than the rest of the
+// step's drawing work.
+GameObject* Renderer::findCamera(Engine& engine) {
+    if (GameObject* cam = cameraObject_.get(); cam && cam->activeInHierarchy() && cam->name == kCameraName) return cam;
+    return engine.scene.find(kCameraName);
+}
 
 void Renderer::fixedStep(Engine& engine, float) {
     // The camera follows in physics steps; drawing between two steps blends

@@ -129,6 +129,7 @@ private:
     void draw(Engine& engine);
     void drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color background);
     bool copyWholeFactor(SDL_Renderer* r, int atX, int atY, int k, const SDL_Rect& inside);
+    GameObject* findCamera(Engine& engine);
     void placeCamera(Engine& engine);
     void drawWorld(const DrawContext& ctx);
     void drawScreen(Engine& engine);
