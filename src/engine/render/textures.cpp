@@ -153,6 +153,24 @@ TextureRef Textures::scaled(const std::string& path, int x, int y, int w, int h,
     return entry.ref;
 }
 
+bool Textures::blank(const std::string& path, int x, int y, int w, int h) {
+    const auto key = std::make_tuple(path, x, y, w, h);
+    if (auto it = blank_.find(key); it != blank_.end()) return it->second;
+    bool& clear = blank_[key];
+    const SDL_Surface* s = imageSurface(path);
+    if (!s || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > s->w || y + h > s->h) return clear = false;
+    clear = true;
+    for (int row = y; row < y + h && clear; ++row) {
+        const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + row * s->pitch);
+        for (int col = x; col < x + w; ++col)
+            if (p[col] >> 24) {
+                clear = false;
+                break;
+            }
+    }
+    return clear;
+}
+
 TextureRef Textures::white() {
     if (white_) return white_;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);

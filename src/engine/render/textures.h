@@ -56,6 +56,10 @@ public:
     // for the software renderer, which scales a blended copy through a
     // temporary picture every time. Dropped when not drawn for a while.
     TextureRef scaled(const std::string& path, int x, int y, int w, int h, int outW, int outH);
+    // Whether every pixel of the part (x, y, w, h) of an image is fully
+    // transparent (a blank animation frame, a veil before it fades in): such
+    // a picture changes nothing where it is drawn. False when it cannot be read.
+    bool blank(const std::string& path, int x, int y, int w, int h);
     // A 1x1 white texture, for plain coloured rectangles.
     TextureRef white();
     // `text` in white at `pixelHeight`, wrapped at `wrapWidth` pixels (0: only at
@@ -90,6 +94,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
     std::map<ScaledKey, ScaledEntry> scaled_;
+    std::map<std::tuple<std::string, int, int, int, int>, bool> blank_;
     TextureRef white_;
     struct TextEntry {
         TextureRef ref;

@@ -63,7 +63,11 @@ void Renderer::drawScreen(Engine& engine) {
             Color c = times(image->color, buttonTint(button, node));
             c.a *= node.alpha;
             const Vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-            if (sprite && sprite->sheet && batch_->software()) {
+            if (sprite && sprite->sheet &&
+                textures_->blank(sprite->sheet->imagePath, sprite->frame.x, sprite->frame.y, sprite->frame.w, sprite->frame.h)) {
+                // A blank frame over the whole screen (a veil waiting to fade
+                // in) would still cost blending every pixel of it.
+            } else if (sprite && sprite->sheet && batch_->software()) {
                 // Scaled once, copied unscaled every frame.
                 const Sprite& sp = *sprite;
                 const int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));

@@ -493,6 +493,31 @@ TEST_F(Screenshot, APixelFontDrawsWholeGlyphPixelsAndAHeldButtonShowsItsPressedP
     EXPECT_EQ(pic.hex(1250, 670), "#0000FF");
 }
 
+TEST_F(Screenshot, ABlankFrameOverTheScreenIsNotBlendedButAFaintOneIs) {
+    // A veil waiting to fade in shows a blank frame over the whole screen:
+    // drawing it would blend every pixel of the screen for nothing.
+    ASSERT_TRUE(test::writePng(dir.file("sprites/veil.png"), 8, 4,
+                               [](int x, int y) { return x == 7 && y == 3 ? 0x01000000u : 0u; }));
+    test::writeText(dir.file("sprites/veil.json"),
+                    R"({"image": "veil.png", "pixelsPerUnit": 16,
+                        "frames": {"blank": {"rect": [0, 0, 4, 4]}, "faint": {"rect": [4, 0, 4, 4]}}})");
+    GameObject& canvas = world.create("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& veil = world.create("Veil", &canvas);
+    auto& rect = veil.addComponent<UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    auto& image = veil.addComponent<UIImage>();
+    image.sprite = world.engine.assets.get<Sprite>("sprites/veil.json#blank");
+    world.step();
+    shoot();
+    const int withBlank = renderer->stats().sprites;
+    image.sprite = world.engine.assets.get<Sprite>("sprites/veil.json#faint");
+    world.step();
+    shoot();
+    EXPECT_EQ(renderer->stats().sprites, withBlank + 1) << "one faint pixel in its corner: the frame is drawn";
+}
+
 TEST_F(Screenshot, TheFocusFrameIsAsThickOnAButtonDrawnAtAScaleOfItsOwn) {
     GameObject& canvas = world.create("Canvas");
     canvas.addComponent<Canvas>();
