@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "engine/platform/atomic_file.h"
@@ -71,17 +72,24 @@ Picture CaptureWriter::spare() {
 }
 
 void CaptureWriter::write(const std::string& file, Picture picture) {
-    {
-        std::lock_guard lock(mutex_);
-        auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.file == file; });
-        if (waiting != queue_.end()) {
-            std::swap(waiting->picture, picture);
-            if (spares_.size() < kSparesKept) spares_.push_back(std::move(picture));
-        } else {
-            queue_.push_back({file, std::move(picture)});
-        }
-        startLocked();
+    std::unique_lock lock(mutex_);
+    if (!startLocked()) {
+        // No thread to be had: the capture is written here, late but whole.
+        lock.unlock();
+        std::string error;
+        const bool ok = writePngFile(file, picture, error);
+        lock.lock();
+        if (!ok) failures_.push_back("screen capture " + file + ": " + error);
+        return;
     }
+    auto waiting = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.file == file; });
+    if (waiting != queue_.end()) {
+        std::swap(waiting->picture, picture);
+        if (spares_.size() < kSparesKept) spares_.push_back(std::move(picture));
+    } else {
+        queue_.push_back({file, std::move(picture)});
+    }
+    lock.unlock();
     wake_.notify_one();
 }
 
@@ -94,8 +102,14 @@ void CaptureWriter::prepare(int width, int height) {
     wake_.notify_one();
 }
 
-void CaptureWriter::startLocked() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+bool CaptureWriter::startLocked() {
+    if (thread_.joinable()) return true;
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        return false;  // the system gives no more threads
+    }
+    return true;
 }
 
 void CaptureWriter::waitUntilWritten() {

@@ -64,7 +64,8 @@ private:
         Picture picture;
     };
     void run();
-    void startLocked();
+    // Starts the thread if it is not running; false if none can be had.
+    bool startLocked();
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
