@@ -115,10 +115,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<TracedGrid> traced;
     const TileGeometry& outlineOf(const TileCellGrid& grid);
     // The cells of each tile map collider, indexed in its body's space, so
-    // that a probe looks only at the cells around it (a level has thousands).
+    // that a probe looks only at the cells around it (a level has thousands):
+    // a grid of square buckets over the cells' rectangles, each bucket
+    // listing the rectangles whose boxes reach into it.
     struct CellIndex {
         Collider* collider = nullptr;
-        std::unique_ptr<b2DynamicTree> tree;
+        b2Vec2 origin{0.0f, 0.0f};  // the grid's lower left corner
+        float bucket = 1;           // a bucket's side
+        int cols = 0, rows = 0;
+        std::vector<std::uint32_t> start;  // where each bucket's list begins in `rects`, one more at the end
+        std::vector<std::uint32_t> rects;  // indices into the collider's query rectangles
+        // Each query rectangle as a polygon in the body's space; none (no
+        // corners) for one placed at a number that is not finite.
+        std::vector<b2PolygonShape> cells;
     };
     std::vector<CellIndex> cellIndexes;
     // (Re)builds the index of a collider's query cells, or drops it.

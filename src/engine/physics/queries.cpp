@@ -4,6 +4,7 @@
 // probe buried in solid ground finds it.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <set>
 
 #include "engine/physics/physics_internal.h"
@@ -22,6 +23,41 @@ constexpr std::size_t kTestedOneByOne = 48;
 struct BySerial {
     bool operator()(const Collider* x, const Collider* y) const { return x->serial() < y->serial(); }
 };
+
+// The buckets of a tile map's cell index a box reaches into, clamped to
+// the grid; empty (x0 > x1) when it lies outside or is not a finite box.
+struct BucketRange {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+};
+BucketRange bucketsOf(const PhysicsWorld::Impl::CellIndex& index, const b2AABB& box) {
+    BucketRange r;
+    if (index.cols == 1 && index.rows == 1) return {0, 0, 0, 0};
+    const float inv = 1.0f / index.bucket;
+    const float x0 = (box.lowerBound.x - index.origin.x) * inv, x1 = (box.upperBound.x - index.origin.x) * inv;
+    const float y0 = (box.lowerBound.y - index.origin.y) * inv, y1 = (box.upperBound.y - index.origin.y) * inv;
+    if (!(x1 >= 0 && y1 >= 0 && x0 < static_cast<float>(index.cols) && y0 < static_cast<float>(index.rows)))
+        return r;  // outside, or not a number
+    r.x0 = std::max(0, static_cast<int>(x0));
+    r.y0 = std::max(0, static_cast<int>(y0));
+    r.x1 = std::min(index.cols - 1, static_cast<int>(x1));
+    r.y1 = std::min(index.rows - 1, static_cast<int>(y1));
+    return r;
+}
+
+// Calls `visit(i)` for the rectangles listed in the buckets a box (in the
+// body's space) reaches into, until it returns false; a rectangle spanning
+// several buckets may come more than once.
+template <class Visit>
+void forEachNear(const PhysicsWorld::Impl::CellIndex& index, const b2AABB& box, Visit&& visit) {
+    if (index.start.empty()) return;
+    const BucketRange r = bucketsOf(index, box);
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x) {
+            const std::size_t k = static_cast<std::size_t>(y) * static_cast<std::size_t>(index.cols) + static_cast<std::size_t>(x);
+            for (std::uint32_t n = index.start[k]; n < index.start[k + 1]; ++n)
+                if (!visit(index.rects[n])) return;
+        }
+}
 
 // Every collider whose shapes overlap `shape` (placed at `xf`).
 std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf,
@@ -91,51 +127,41 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
         if (!body) continue;
         const b2Transform& bx = body->GetTransform();
         const auto& rects = PhysicsWorldAccess::queryRects(*c);
-        // Whether the shape overlaps one cell, tested in the world as placed.
-        auto overlapsCell = [&](const PhysicsWorldAccess::QueryRect& r) {
-            b2Vec2 pts[4];
+        // Whether the shape overlaps cell rectangle i, tested in the world as
+        // placed (the rectangle's polygon was made when the index was).
+        auto overlapsCell = [&](std::size_t i) {
+            if (i >= index.cells.size() || index.cells[i].m_count == 0) return false;
+            const PhysicsWorldAccess::QueryRect& r = rects[i];
             b2AABB rb;
             rb.lowerBound = rb.upperBound = b2Mul(bx, toB2(r.corners[0]));
-            for (int k = 0; k < 4; ++k) {
-                pts[k] = toB2(r.corners[k]);
-                const b2Vec2 w = b2Mul(bx, pts[k]);
+            for (int k = 1; k < 4; ++k) {
+                const b2Vec2 w = b2Mul(bx, toB2(r.corners[k]));
                 rb.lowerBound = b2Min(rb.lowerBound, w);
                 rb.upperBound = b2Max(rb.upperBound, w);
             }
-            if (!b2TestOverlap(rb, box)) return false;
-            b2PolygonShape cell;
-            cell.Set(pts, 4);
-            cell.m_radius = 0;
-            return b2TestOverlap(&shape, 0, &cell, 0, xf, bx);
+            return b2TestOverlap(rb, box) && b2TestOverlap(&shape, 0, &index.cells[i], 0, xf, bx);
         };
         if (bx.q.s != 0.0f || bx.q.c != 1.0f) {
             // A turned map: its cells' boxes in the body's space say nothing
             // about the world's, so every cell is looked at.
-            for (const auto& r : rects)
-                if (overlapsCell(r)) {
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                if (overlapsCell(i)) {
                     found.push_back(c);
                     break;
                 }
             continue;
         }
-        // The index holds the cells' boxes widened by Box2D's margin, so the
-        // cells it gives include every one the test above can accept.
-        struct Near {
-            const b2DynamicTree& tree;
-            const std::vector<PhysicsWorldAccess::QueryRect>& rects;
-            decltype(overlapsCell)& test;
-            bool hit = false;
-            bool QueryCallback(int32 proxyId) {
-                const auto i = reinterpret_cast<std::uintptr_t>(tree.GetUserData(proxyId));
-                hit = i < rects.size() && test(rects[i]);
-                return !hit;
-            }
-        } near{*index.tree, rects, overlapsCell};
+        // The box is widened a little in the body's space, so the buckets
+        // give every cell the world-space test above can accept.
         b2AABB local;
-        local.lowerBound = box.lowerBound - bx.p;
-        local.upperBound = box.upperBound - bx.p;
-        index.tree->Query(&near, local);
-        if (near.hit) found.push_back(c);
+        local.lowerBound = box.lowerBound - bx.p - b2Vec2(b2_linearSlop, b2_linearSlop);
+        local.upperBound = box.upperBound - bx.p + b2Vec2(b2_linearSlop, b2_linearSlop);
+        bool hit = false;
+        forEachNear(index, local, [&](std::uint32_t i) {
+            hit = overlapsCell(i);
+            return !hit;
+        });
+        if (hit) found.push_back(c);
     }
     std::sort(found.begin(), found.end(), BySerial{});
     return found;
@@ -145,18 +171,74 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
 
 void PhysicsWorld::Impl::indexCells(Collider& c) {
     auto it = std::find_if(cellIndexes.begin(), cellIndexes.end(), [&](const CellIndex& i) { return i.collider == &c; });
-    if (it == cellIndexes.end()) it = cellIndexes.insert(cellIndexes.end(), CellIndex{&c, nullptr});
-    it->tree = std::make_unique<b2DynamicTree>();
+    if (it == cellIndexes.end()) it = cellIndexes.insert(cellIndexes.end(), CellIndex{});
+    CellIndex& index = *it;
+    index = CellIndex{};
+    index.collider = &c;
     const auto& rects = PhysicsWorldAccess::queryRects(c);
+    // Each rectangle's box, or none for one placed nowhere (a map flattened
+    // or moved to a number that is not finite meets nothing).
+    std::vector<std::pair<std::uint32_t, b2AABB>> boxes;
+    boxes.reserve(rects.size());
+    b2AABB all;
+    all.lowerBound.SetZero();
+    all.upperBound.SetZero();
+    float smallest = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < rects.size(); ++i) {
-        b2AABB box;
-        box.lowerBound = box.upperBound = toB2(rects[i].corners[0]);
+        b2AABB b;
+        b.lowerBound = b.upperBound = toB2(rects[i].corners[0]);
         for (const Vec2& p : rects[i].corners) {
-            box.lowerBound = b2Min(box.lowerBound, toB2(p));
-            box.upperBound = b2Max(box.upperBound, toB2(p));
+            b.lowerBound = b2Min(b.lowerBound, toB2(p));
+            b.upperBound = b2Max(b.upperBound, toB2(p));
         }
-        it->tree->CreateProxy(box, reinterpret_cast<void*>(static_cast<std::uintptr_t>(i)));
+        if (!std::isfinite(b.lowerBound.x) || !std::isfinite(b.lowerBound.y) || !std::isfinite(b.upperBound.x) ||
+            !std::isfinite(b.upperBound.y))
+            continue;
+        if (index.cells.size() < rects.size()) index.cells.resize(rects.size());
+        // Cells too small to be a polygon leave the collider off (its
+        // outline is refused for the same reason), so they are never tested.
+        const Vec2* q = rects[i].corners;
+        if (ShapeBuilder check; check.polygon({q[0], q[1], q[2], q[3]}).empty()) {
+            b2Vec2 pts[4];
+            for (int k = 0; k < 4; ++k) pts[k] = toB2(q[k]);
+            index.cells[i].Set(pts, 4);
+            index.cells[i].m_radius = 0;  // the cell itself, without the skin bodies get
+        }
+        if (boxes.empty()) all = b;
+        else all.Combine(b);
+        const b2Vec2 size = b.upperBound - b.lowerBound;
+        smallest = std::min({smallest, size.x, size.y});
+        boxes.emplace_back(static_cast<std::uint32_t>(i), b);
     }
+    if (boxes.empty()) return;
+    // Buckets the size of the smallest rectangle (a cell, as a rule), made
+    // larger where that would give a very large grid.
+    constexpr double kMaxBuckets = 1 << 18;
+    const b2Vec2 extent = all.upperBound - all.lowerBound;
+    index.origin = all.lowerBound;
+    if (std::isfinite(extent.x) && std::isfinite(extent.y)) {
+        double bucket = std::max(static_cast<double>(smallest), 1e-3);
+        while ((extent.x / bucket + 1) * (extent.y / bucket + 1) > kMaxBuckets) bucket *= 2;
+        index.bucket = static_cast<float>(bucket);
+        index.cols = static_cast<int>(extent.x / index.bucket) + 1;
+        index.rows = static_cast<int>(extent.y / index.bucket) + 1;
+    } else {
+        index.cols = index.rows = 1;  // spread beyond what a float spans: one bucket
+    }
+    // Two passes: count each bucket's rectangles, then fill the lists.
+    const std::size_t buckets = static_cast<std::size_t>(index.cols) * static_cast<std::size_t>(index.rows);
+    index.start.assign(buckets + 1, 0);
+    auto each = [&](const b2AABB& b, auto&& visit) {
+        const BucketRange r = bucketsOf(index, b);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                visit(static_cast<std::size_t>(y) * static_cast<std::size_t>(index.cols) + static_cast<std::size_t>(x));
+    };
+    for (const auto& box : boxes) each(box.second, [&](std::size_t k) { ++index.start[k + 1]; });
+    for (std::size_t k = 0; k < buckets; ++k) index.start[k + 1] += index.start[k];
+    index.rects.resize(index.start[buckets]);
+    std::vector<std::uint32_t> next(index.start.begin(), index.start.end() - 1);
+    for (const auto& box : boxes) each(box.second, [&](std::size_t k) { index.rects[next[k]++] = box.first; });
 }
 
 void PhysicsWorld::Impl::dropCells(const Collider& c) {
