@@ -74,6 +74,38 @@ TEST(Queries, ProbesBuriedInTileGroundFindIt) {
     EXPECT_EQ(p.overlapPoint({-10.5f, -2.5f}, ground), nullptr);
 }
 
+// Cells are merged into rectangles for queries: a probe on the line where
+// two rectangles meet, or on a bucket's edge, finds the ground; one over
+// the empty cells beside them does not.
+TEST(Queries, ProbesOnTheSeamsOfMergedCellsFindTheGround) {
+    World w;
+    // Rectangles: the 3x2 block on the left, the 2x1 step right of it, the
+    // lone cell at the far end.
+    GameObject& g = tileGround(w, {0, 0}, {"###      #", "#####    #"});
+    w.step();
+    auto& p = physics(w);
+    Collider* map = g.getComponent<Collider>();
+    struct Probe {
+        Vec2 at;
+        float radius;
+        bool hits;
+    };
+    const Probe probes[] = {
+        {{3, -1.5f}, 0, true},       // where the block and the step meet
+        {{3, -1}, 0, true},          // their shared corner, on the step's top
+        {{3.5f, -0.5f}, 0.2f, false},  // over the step
+        {{3.5f, -0.5f}, 0.51f, true},  // reaching down onto it
+        {{5, -1.5f}, 0, true},       // the step's far end
+        {{5.01f, -1.5f}, 0, false},
+        {{9, -0.5f}, 0, true},       // the lone cell's edge
+        {{8.99f, -0.5f}, 0, false},
+        {{10.2f, -1}, 0.25f, true},  // from outside the map
+        {{-0.3f, -1}, 0.25f, false},
+    };
+    for (const Probe& q : probes)
+        EXPECT_EQ(p.overlapCircle(q.at, q.radius) == map, q.hits) << q.at.x << ", " << q.at.y << " r " << q.radius;
+}
+
 // A map of many separate cells, moved or turned after it was built: a probe
 // finds the cell under it and not the gap beside it, at either end.
 TEST(Queries, TileCellsAreFoundWhereverTheMapStands) {
