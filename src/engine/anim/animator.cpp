@@ -26,7 +26,8 @@ const char* typeWord(Type t) {
 }  // namespace
 
 void Animator::warnOnce(const std::string& key, const std::string& text) const {
-    if (!warned_.insert(key).second) return;
+    if (!warned_) warned_ = std::make_unique<std::set<std::string, std::less<>>>();
+    if (!warned_->insert(key).second) return;
     logWarning("animator on " + gameObject().name + (controller ? " (" + controller->path + ")" : "") + ": " + text);
 }
 
@@ -158,15 +159,17 @@ bool Animator::showUpTo(long long frame) {
     if (clip.loop && frame - from >= n) from = frame - n + 1;
     shownFrame_ = frame;
     const auto& shown = clip.frames[static_cast<size_t>(clip.loop ? frame % n : frame)];
-    if (auto* renderer = gameObject().getComponent<SpriteRenderer>()) renderer->sprite = shown;
+    findTargets();
+    if (spriteTarget_) spriteTarget_->sprite = shown;
     // A screen picture animates the same way (a fade veil over the screen).
-    if (auto* image = gameObject().getComponent<UIImage>()) image->sprite = shown;
+    if (imageTarget_) imageTarget_->sprite = shown;
     // An event that restarts a state whose first frame fires it again would
     // never end; a few levels of nesting are plenty for real files.
     if (eventDepth_ >= 4) {
         warnOnce("nesting", "frame events keep restarting states; the innermost were skipped");
         return true;
     }
+    if (clip.events.empty()) return true;
     const int state = state_;
     const Handle<Animator> self(this);
     struct Depth {
@@ -183,6 +186,15 @@ bool Animator::showUpTo(long long frame) {
         }
     }
     return true;
+}
+
+void Animator::findTargets() {
+    const GameObject& obj = gameObject();
+    if (targetsFound_ && targetsVersion_ == obj.componentsVersion()) return;
+    targetsFound_ = true;
+    targetsVersion_ = obj.componentsVersion();
+    spriteTarget_ = obj.getComponent<SpriteRenderer>();
+    imageTarget_ = obj.getComponent<UIImage>();
 }
 
 bool Animator::runEvent(const Controller::Event& e) {
@@ -289,7 +301,13 @@ void Animator::readFollowedFields() {
 void Animator::advance(float dt) {
     syncController();
     if (!controller || !isActiveAndEnabled()) return;
-    readFollowedFields();
+    step(dt);
+}
+
+void Animator::step(float dt) {
+    syncController();
+    if (!controller) return;
+    if (!controller->follows.empty()) readFollowedFields();
     if (needsEntry_) {
         needsEntry_ = false;
         enter(controller->entry);
@@ -299,6 +317,8 @@ void Animator::advance(float dt) {
         stateTime_ += static_cast<double>(dt) * std::max(speed, 0.0f) * st.speed;
         if (!showUpTo(static_cast<long long>(std::floor(stateTime_ * clip.fps + 1e-6)))) return;
     }
+    // Without transitions nothing more can happen this step.
+    if (controller->transitions.empty()) return;
     if (!isActiveAndEnabled() || state_ < 0) return;
     if (const auto* t = pick()) {
         for (const auto& c : t->when)
@@ -310,7 +330,8 @@ void Animator::advance(float dt) {
 void Animation::afterUpdate(Engine& engine) {
     animators_.adoptFrom(engine.scene);
     const float dt = engine.time.delta();
-    animators_.forEach([dt](Animator& a) { a.advance(dt); });
+    // A listed animator is live: its object is active and it is enabled.
+    animators_.forEach([dt](Animator& a) { a.step(dt); });
 }
 
 CANOPY_REFLECT(Animator) { t.field("controller", &Animator::controller).field("speed", &Animator::speed); }

@@ -4,6 +4,7 @@
 // Animation module advances every live animator: the current clip moves on
 // by the scaled frame time, shows its frame on the object's sprite renderer
 // and fires the frame events it reaches, then at most one transition fires.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +17,9 @@
 #include "engine/core/subsystem.h"
 
 namespace canopy {
+
+class SpriteRenderer;
+class UIImage;
 
 class Animator : public Component {
 public:
@@ -56,7 +60,13 @@ public:
     void onLiveChanged(bool live) override;
 
 private:
+    friend class Animation;
     using Controller = AnimatorController;
+    // advance() for an animator known to be live (on the module's list).
+    void step(float dt);
+    // The pictures a shown frame goes to, found again only when the object's
+    // components changed.
+    void findTargets();
     int param(std::string_view name, Controller::ParamType type, bool forWrite) const;
     void syncController();
     void enter(int state);
@@ -67,15 +77,21 @@ private:
     void warnOnce(const std::string& key, const std::string& text) const;
     void readFollowedFields();
 
+    // What every frame reads, side by side.
     std::shared_ptr<const AnimatorController> built_;  // what values_ were made for
-    std::vector<double> values_;
-    std::vector<double> followed_;  // last value read for each parameter that follows a field
-    int state_ = -1;
     double stateTime_ = 0;     // seconds in the state, times the speeds
     long long shownFrame_ = -1;  // frames counted from the state's start
+    int state_ = -1;
     bool needsEntry_ = true;
+    bool targetsFound_ = false;
+    std::uint32_t targetsVersion_ = 0;  // the object's componentsVersion when they were found
+    SpriteRenderer* spriteTarget_ = nullptr;
+    UIImage* imageTarget_ = nullptr;
     int eventDepth_ = 0;  // events that re-enter states, nested
-    mutable std::set<std::string, std::less<>> warned_;
+    std::vector<double> values_;
+    std::vector<double> followed_;  // last value read for each parameter that follows a field
+    // Made on the first warning: most animators never warn.
+    mutable std::unique_ptr<std::set<std::string, std::less<>>> warned_;
     friend class LiveList<Animator>;
     LiveList<Animator>::Hook liveHook_;
 };

@@ -124,6 +124,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->registerBehaviour(*b);
     c.onAttached();
     if (activeInHierarchy_) {

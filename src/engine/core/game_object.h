@@ -110,6 +110,10 @@ public:
     }
     Component& attach(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Goes up whenever a component is attached or removed: a module that
+    // remembers a component of this object found by type checks it is still
+    // the one a fresh search would find.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     template <class T>
     T* getComponent() const {
@@ -171,13 +175,14 @@ private:
 
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
+    double destroyAt_ = -1;  // game time of the earliest timed destruction asked for, or -1
+    std::uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool persistent_ = false;
     bool born_ = false;  // set when it may wake (see Scene::BuildScope)
-    double destroyAt_ = -1;
-    bool wakePending_ = false;  // active, but its handlers have not been told yet (BuildScope)  // game time of the earliest timed destruction asked for, or -1
+    bool wakePending_ = false;  // active, but its handlers have not been told yet (BuildScope)
 };
 
 }  // namespace canopy

@@ -261,6 +261,7 @@ void Scene::destroyComponentNow(Component& c) {
     c.updateLive();
     c.onDestroyed();
     std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    ++o.componentsVersion_;
 }
 
 void Scene::endRoutinesOf(const Behaviour& b) {
