@@ -15,6 +15,7 @@ namespace canopy {
 
 class Behaviour;
 class Collider;  // engine/physics
+class DrawPositionSource;
 class Engine;
 class Routine;
 struct Time;
@@ -60,6 +61,10 @@ public:
     // where every contact report asks it of every component.
     virtual Behaviour* asBehaviour() { return nullptr; }
     const Behaviour* asBehaviour() const { return const_cast<Component*>(this)->asBehaviour(); }
+    // The same for a smoothed drawing position (a body's, see
+    // draw_position.h), asked of every component above each drawn picture
+    // every frame.
+    virtual const DrawPositionSource* asDrawPositionSource() const { return nullptr; }
 
 private:
     friend class GameObject;

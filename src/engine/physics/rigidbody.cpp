@@ -26,8 +26,7 @@ b2BodyType toB2(BodyType t) {
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o),
-      DrawPositionSource(),
+    : DrawPositionSource(o),
       bodyType(o.bodyType),
       mass(o.mass),
       gravityScale(o.gravityScale),

@@ -51,7 +51,7 @@ struct FieldTraits<Constraints> {
     static void fromJson(Constraints& c, const Json& j, FieldContext&);
 };
 
-class Rigidbody : public Component, public DrawPositionSource {
+class Rigidbody : public DrawPositionSource {
 public:
     Rigidbody() = default;
     // Copies the settings; the copy gets a body of its own when it goes live.

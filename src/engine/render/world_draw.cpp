@@ -15,7 +15,7 @@ namespace {
 Vec2 drawOffsetOf(const GameObject& obj, float alpha) {
     for (const Transform* t = &obj.transform; t; t = t->parent())
         for (auto& c : t->gameObject().components())
-            if (auto* source = dynamic_cast<const DrawPositionSource*>(c.get())) return source->drawOffset(alpha);
+            if (auto* source = c->asDrawPositionSource()) return source->drawOffset(alpha);
     return {};
 }
 

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint32_t kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu, kGreen = 0xFF00FF00u, kMagenta = 0xFFFF00FFu;
 
 // Smoothing as a moving body would offer it.
-class FixedOffset : public Component, public DrawPositionSource {
+class FixedOffset : public DrawPositionSource {
 public:
     Vec2 drawOffset(float) const override { return {1, 0}; }
 };
