@@ -4,6 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/reflection.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/widgets.h"
 #include "support/harness.h"
 
 namespace canopy {
@@ -229,6 +231,23 @@ TEST_F(AnimatorTest, ASwitchedOffObjectStopsAndStartsOverFromTheEntry) {
     w.step();
     EXPECT_EQ(anim->currentState(), "Run");  // entered Idle, and Walk, kept, moved it on
     EXPECT_TRUE(anim->getBool("Walk"));
+}
+
+// The animator remembers which renderer its frames go to; one destroyed or
+// added later must be seen (a stale one would be written after it is gone).
+TEST_F(AnimatorTest, FramesGoToTheRendererTheObjectHasNow) {
+    w.step();
+    ASSERT_EQ(shown(), "i0");
+    w.scene().destroy(*renderer);
+    w.step(6);  // i1 shown to nobody
+    renderer = &hero->addComponent<SpriteRenderer>();
+    w.step(6);
+    EXPECT_EQ(shown(), "i2");
+    auto& image = hero->addComponent<UIImage>();
+    w.step(6);
+    ASSERT_NE(image.sprite, nullptr);
+    EXPECT_EQ(image.sprite->frameName, "i3");
+    EXPECT_EQ(shown(), "i3");
 }
 
 TEST_F(AnimatorTest, SpawnedCopiesStartAfresh) {
