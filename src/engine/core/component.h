@@ -56,6 +56,9 @@ public:
     virtual void onAttached() {}
     virtual void onLiveChanged(bool /*live*/) {}
     virtual void onDestroyed() {}
+    // After Transform::watch(): the object's world matrix went out of date
+    // (it, or a parent, was moved, turned or scaled, or re-parented).
+    virtual void onTransformChanged() {}
 
     // This component as a behaviour, or nullptr: cheaper than a dynamic_cast
     // where every contact report asks it of every component.

@@ -74,6 +74,7 @@ void Transform::changed() const {
     onlyMoved_ = false;
     if (dirty_) return;  // children are already dirty too
     dirty_ = true;
+    if (watched_) owner_->transformChanged();
     for (Transform* c : children_) c->changed();
 }
 
@@ -113,6 +114,10 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() {
     for (auto& c : components_) c->markDead();
+}
+
+void GameObject::transformChanged() const {
+    for (auto& c : components_) c->onTransformChanged();
 }
 
 void GameObject::markDestroyed() {

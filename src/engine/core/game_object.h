@@ -58,6 +58,11 @@ public:
         return changes_;
     }
     Affine worldRotation() const;
+    // Asks that the object's components hear (Component::onTransformChanged)
+    // when the world matrix goes out of date after it was last made, so that
+    // a module that keeps something in step with the transform looks only at
+    // those that changed. Stays on for the object's life.
+    void watch() const { watched_ = true; }
 
 private:
     friend class GameObject;
@@ -76,6 +81,7 @@ private:
     mutable Affine world_;
     mutable bool dirty_ = true;
     mutable bool onlyMoved_ = false;  // since the matrix was made, only the position changed
+    mutable bool watched_ = false;
     mutable std::uint64_t changes_ = 0;
 };
 
@@ -172,6 +178,7 @@ private:
     // Tells components and behaviours the current activeInHierarchy.
     void dispatchActive();
     void markDestroyed();
+    void transformChanged() const;
 
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
