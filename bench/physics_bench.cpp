@@ -1,7 +1,7 @@
 // One physics step of 500 dynamic bodies over a 400-tile level, through our
 // layer (transform sync, write-back, contact reports) and, for comparison,
 // a bare Box2D world holding the same shapes. The "ratio" counter is our
-// step's time over the bare step's time on the same motion (goal: <= 1.3).
+// step's time over the bare step's time on the same motion (goal: <= 1.1).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/tilemap_collider.h"
 #include "engine/tiles/tilemap.h"
@@ -156,6 +157,9 @@ void BM_PhysicsStepAtRest(benchmark::State& state) {
     for (auto* rb : ours.engine->scene.findObjectsOfType<Rigidbody>()) awakeOurs += rb->isAwake();
     for (b2Body* b = bare.world.GetBodyList(); b; b = b->GetNext()) awakeBare += b->IsAwake() && b->GetType() == b2_dynamicBody;
     state.counters["ours_awake"] = awakeOurs;
+    // Both worlds hold the same simulation work.
+    state.counters["ours_contacts"] = ours.world->impl().world.GetContactCount();
+    state.counters["bare_contacts"] = bare.world.GetContactCount();
     state.counters["bare_awake"] = awakeBare;
 }
 BENCHMARK(BM_PhysicsStepAtRest)->Unit(benchmark::kMillisecond);

@@ -52,6 +52,7 @@ Collider::~Collider() {
         if (rb_) rb_->detach(this);
         if (ownBody_) impl.world.DestroyBody(ownBody_);
         std::erase(impl.colliders, this);
+        impl.forget(*this);
         impl.dropCells(*this);
     }
 }
@@ -64,6 +65,10 @@ void Collider::onLiveChanged(bool live) {
         if (serial_ == 0) serial_ = impl.nextSerial++;
         live_ = true;
         impl.colliders.push_back(this);
+        order_ = impl.nextOrder++;
+        transform().watch();
+        if (pollsEveryStep()) impl.polled.push_back(this);
+        impl.queue(*this);
         bind();
         return;
     }
@@ -74,7 +79,10 @@ void Collider::onLiveChanged(bool live) {
         // The body goes with all its shapes at once: Box2D finds each shape
         // destroyed alone by walking the body's list, which costs a tile
         // layer's thousands of shapes squared.
-        for (b2ContactEdge* ce = ownBody_->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+        for (b2ContactEdge* ce = ownBody_->GetContactList(); ce; ce = ce->next) {
+            ce->other->SetAwake(true);
+            impl.queueBody(ce->other);
+        }
         fixtures_.clear();
         impl.world.DestroyBody(ownBody_);
     } else {
@@ -85,11 +93,45 @@ void Collider::onLiveChanged(bool live) {
     ownBody_ = nullptr;
     needsRebind_ = false;
     std::erase(impl.colliders, this);
+    impl.forget(*this);
     impl.dropCells(*this);
 }
 
 void Collider::onDestroyed() {
     if (live_) onLiveChanged(false);
+}
+
+void Collider::onTransformChanged() {
+    if (live_) world_->impl().queue(*this);
+}
+
+void Collider::settingsChanged() {
+    if (live_) world_->impl().queue(*this);
+}
+
+void Collider::setOffset(Vec2 o) {
+    offset = o;
+    settingsChanged();
+}
+void Collider::setFriction(float f) {
+    friction = f;
+    settingsChanged();
+}
+void Collider::setBounciness(float b) {
+    bounciness = b;
+    settingsChanged();
+}
+void BoxCollider::setSize(Vec2 s) {
+    size = s;
+    settingsChanged();
+}
+void CircleCollider::setRadius(float r) {
+    radius = r;
+    settingsChanged();
+}
+void PolygonCollider::setPoints(std::vector<Vec2> p) {
+    points = std::move(p);
+    settingsChanged();
 }
 
 void Collider::setTrigger(bool trigger) {
@@ -152,14 +194,19 @@ void Collider::bind() {
 
 namespace {
 struct WakeBodies : b2QueryCallback {
+    PhysicsWorld::Impl* impl = nullptr;
     bool ReportFixture(b2Fixture* f) override {
-        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+        if (f->GetBody()->GetType() != b2_staticBody) {
+            f->GetBody()->SetAwake(true);
+            impl->queueBody(f->GetBody());
+        }
         return true;
     }
 };
 
-void wakeBodiesOver(b2World& world, const std::vector<b2Fixture*>& fixtures) {
+void wakeBodiesOver(PhysicsWorld::Impl& impl, b2World& world, const std::vector<b2Fixture*>& fixtures) {
     WakeBodies wake;
+    wake.impl = &impl;
     for (b2Fixture* f : fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&wake, f->GetAABB(i));
 }
@@ -229,7 +276,8 @@ void Collider::build() {
     // Box2D updates a contact only while one of its bodies is awake, so a
     // sleeping body would never meet a static shape that appears around it
     // (spikes coming out under a hero standing still): wake what it covers.
-    if (body->GetType() == b2_staticBody) wakeBodiesOver(*body->GetWorld(), fixtures_);
+    if (body->GetType() == b2_staticBody) wakeBodiesOver(world_->impl(), *body->GetWorld(), fixtures_);
+    else world_->impl().queueBody(body);
 }
 
 namespace {
@@ -269,9 +317,13 @@ void Collider::destroyFixtures() {
         // Whatever rested on these shapes must notice they are gone.
         for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
             const b2Contact* c = ce->contact;
-            if (colliderOf(c->GetFixtureA()) == this || colliderOf(c->GetFixtureB()) == this) ce->other->SetAwake(true);
+            if (colliderOf(c->GetFixtureA()) == this || colliderOf(c->GetFixtureB()) == this) {
+                ce->other->SetAwake(true);
+                world_->impl().queueBody(ce->other);
+            }
         }
         for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+        world_->impl().queueBody(body);
     }
     fixtures_.clear();
     if (rb_) rb_->applyMass();

@@ -8,7 +8,11 @@
 // Switching a collider off (setEnabled, or its object inactive) ends its
 // contacts at once: exits are reported after the next step, and switching it
 // on again reports every overlap anew. Shape settings may be changed at any
-// time; the shape is rebuilt before the next step without ending contacts.
+// time through the setters (setSize, setOffset...); the shape is rebuilt
+// before the next step without ending contacts. A field written directly is
+// seen at the next step only if the collider is looked at then anyway (it
+// has just been switched on, or its object moved): once it has taken part
+// in a step, use the setter.
 // Bad settings (a size of zero, too few points) are logged with the object's
 // name and leave the collider off until they are fixed.
 #include <cstdint>
@@ -26,6 +30,7 @@ namespace canopy {
 class PhysicsWorld;
 class Rigidbody;
 class ShapeBuilder;
+struct ContactPair;
 struct Placement;
 
 // Remembers whether an object has behaviours to report contacts to.
@@ -48,6 +53,9 @@ public:
     float bounciness = 0.0f;
 
     void setTrigger(bool trigger);
+    void setOffset(Vec2 o);
+    void setFriction(float f);
+    void setBounciness(float b);
     // The body this collider moves with, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const { return rb_; }
     // Live and built: taking part in contacts and queries.
@@ -56,8 +64,16 @@ public:
 
     void onLiveChanged(bool live) override;
     void onDestroyed() override;
+    void onTransformChanged() override;
 
 protected:
+    // Queues the collider to be brought up to date before the next step
+    // (setters call it).
+    void settingsChanged();
+    // Whether the shapes depend on something outside the collider that can
+    // change without a setter (a tile map's cells): then it is looked at
+    // every step.
+    virtual bool pollsEveryStep() const { return false; }
     // Adds the collider's shapes, given where its object's space lies in the
     // body's space. Returns an empty text, or what is wrong with the settings.
     virtual std::string buildShapes(const Placement& place, ShapeBuilder& out) = 0;
@@ -91,13 +107,15 @@ private:
     bool live_ = false;
     bool needsRebind_ = false;
     bool failed_ = false;  // the settings as built were bad; retried when they change
+    bool queued_ = false;  // in the world's list to look at before the next step
     int layer_ = 0;
+    std::uint32_t order_ = 0;  // when it went live, for the world's lists
     const Transform* parent_ = nullptr;  // as bound: a new parent may bring a new body
     float place_[6] = {1, 0, 0, 1, 0, 0};  // object space to body space, as built
     Vec2 syncedPos_;
     float syncedAngle_ = 0;
     ReceiverCache ownReceivers_, bodyReceivers_;
-    int pairCount_ = 0;  // contact pairs this collider is in
+    ContactPair* pairs_ = nullptr;  // the first of the contact pairs it is in
     // The world matrix and body pose the placement was last checked against.
     float checkedMatrix_[6] = {};
     std::uint64_t checkedChanges_ = 0;  // the transform's change count then
@@ -125,6 +143,7 @@ public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider& other) = default;
     Vec2 size{1, 1};
+    void setSize(Vec2 s);
 
 protected:
     std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
@@ -141,6 +160,7 @@ public:
     CircleCollider() = default;
     CircleCollider(const CircleCollider& other) = default;
     float radius = 0.5f;
+    void setRadius(float r);
 
 protected:
     std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
@@ -161,6 +181,7 @@ public:
     std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
     static constexpr int kMaxPoints = 8;
+    void setPoints(std::vector<Vec2> p);
 
 protected:
     std::string buildShapes(const Placement& place, ShapeBuilder& out) override;

@@ -82,6 +82,8 @@ bool awake(const Collider& c) {
 }  // namespace
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+    met(contact->GetFixtureA()->GetBody());
+    met(contact->GetFixtureB()->GetBody());
     Collider* x = colliderOf(contact->GetFixtureA());
     Collider* y = colliderOf(contact->GetFixtureB());
     if (!x || !y) return;
@@ -91,18 +93,30 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
         const bool xFirst = x->serial() < y->serial();
         p.a = xFirst ? x : y;
         p.b = xFirst ? y : x;
-        ++PhysicsWorldAccess::pairCount(*x);
-        ++PhysicsWorldAccess::pairCount(*y);
+        p.key = &it->first;
+        for (int side = 0; side < 2; ++side) {
+            ContactPair*& head = PhysicsWorldAccess::pairs(side == 0 ? *p.a : *p.b);
+            p.next[side] = head;
+            if (head) head->prev[head->a == (side == 0 ? p.a : p.b) ? 0 : 1] = &p;
+            head = &p;
+        }
         p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        if (p.trigger) {
+            p.triggerSlot = static_cast<int>(triggerPairs.size());
+            triggerPairs.push_back(&p);
+        }
         const b2Body* ba = PhysicsWorldAccess::body(*p.a);
         const b2Body* bb = PhysicsWorldAccess::body(*p.b);
         if (ba && bb) p.enterRelVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
     }
     ++p.touching;
     p.contacts.push_back(contact);
+    noteTouched(p);
 }
 
 void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+    met(contact->GetFixtureA()->GetBody());
+    met(contact->GetFixtureB()->GetBody());
     Collider* x = colliderOf(contact->GetFixtureA());
     Collider* y = colliderOf(contact->GetFixtureB());
     if (!x || !y) return;
@@ -111,60 +125,118 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     ContactPair& p = it->second;
     p.touching = std::max(0, p.touching - 1);
     std::erase(p.contacts, contact);
+    noteTouched(p);
+}
+
+void PhysicsWorld::Impl::noteTouched(ContactPair& p) {
+    if (p.inTouched) return;
+    p.inTouched = true;
+    touched.push_back(&p);
+}
+
+void PhysicsWorld::Impl::erasePair(ContactPair& p) {
+    for (int side = 0; side < 2; ++side) {
+        Collider& own = side == 0 ? *p.a : *p.b;
+        ContactPair* next = p.next[side];
+        ContactPair* prev = p.prev[side];
+        if (next) next->prev[next->a == &own ? 0 : 1] = prev;
+        if (prev) prev->next[prev->a == &own ? 0 : 1] = next;
+        else PhysicsWorldAccess::pairs(own) = next;
+    }
+    if (p.triggerSlot >= 0) {
+        ContactPair* last = triggerPairs.back();
+        triggerPairs[static_cast<std::size_t>(p.triggerSlot)] = last;
+        last->triggerSlot = p.triggerSlot;
+        triggerPairs.pop_back();
+    }
+    if (p.inTouched) std::erase(touched, &p);
+    const PairKey key = *p.key;
+    pairs.erase(key);
 }
 
 void PhysicsWorld::Impl::endPairsOf(Collider& c) {
-    for (auto it = pairs.begin(); it != pairs.end() && PhysicsWorldAccess::pairCount(c) > 0;) {
-        ContactPair& p = it->second;
-        if (p.a != &c && p.b != &c) {
-            ++it;
-            continue;
-        }
-        if (p.entered) pending.push_back(eventFor(ContactEvent::Exit, p));
-        --PhysicsWorldAccess::pairCount(*p.a);
-        --PhysicsWorldAccess::pairCount(*p.b);
-        it = pairs.erase(it);
+    // Reported in the order of their keys, as the rest of the reports.
+    std::vector<ContactPair*> ended;
+    for (ContactPair* p = PhysicsWorldAccess::pairs(c); p; p = p->next[p->a == &c ? 0 : 1]) ended.push_back(p);
+    std::sort(ended.begin(), ended.end(), [](const ContactPair* x, const ContactPair* y) { return *x->key < *y->key; });
+    for (ContactPair* p : ended) {
+        if (p->entered) pending.push_back(eventFor(ContactEvent::Exit, *p));
+        erasePair(*p);
     }
+}
+
+// What a pair has to report after a step; false once it is gone.
+bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& out) {
+    Collider* a = p.a;
+    Collider* b = p.b;
+    auto report = [&] { return wantsReports(*a) || wantsReports(*b); };
+    if (!p.entered) {
+        p.entered = true;
+        if (report()) {
+            ContactEvent e = eventFor(ContactEvent::Enter, p);
+            e.relVel = p.enterRelVel;
+            if (!p.trigger && !p.contacts.empty()) fillContactPoint(e, p.contacts.front(), a);
+            out.push_back(e);
+        }
+    } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report()) {
+        // Resting piles stay quiet: a collision stay is reported while
+        // either body is awake, a trigger stay always.
+        ContactEvent e = eventFor(ContactEvent::Stay, p);
+        if (!p.trigger && !p.contacts.empty()) {
+            fillContactPoint(e, p.contacts.front(), a);
+            const b2Body* ba = PhysicsWorldAccess::body(*a);
+            const b2Body* bb = PhysicsWorldAccess::body(*b);
+            if (ba && bb) e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
+        }
+        out.push_back(e);
+    }
+    if (p.touching == 0) {
+        if (report()) out.push_back(eventFor(ContactEvent::Exit, p));
+        erasePair(p);
+        return false;
+    }
+    return true;
 }
 
 void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
     // Exits of colliders switched off come first, as they happened first.
     out.assign(std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
     pending.clear();
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        ContactPair& p = it->second;
-        Collider* a = p.a;
-        Collider* b = p.b;
-        auto report = [&] { return wantsReports(*a) || wantsReports(*b); };
-        if (!p.entered) {
-            p.entered = true;
-            if (report()) {
-                ContactEvent e = eventFor(ContactEvent::Enter, p);
-                e.relVel = p.enterRelVel;
-                if (!p.trigger && !p.contacts.empty()) fillContactPoint(e, p.contacts.front(), a);
-                out.push_back(e);
-            }
-        } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report()) {
-            // Resting piles stay quiet: a collision stay is reported while
-            // either body is awake, a trigger stay always.
-            ContactEvent e = eventFor(ContactEvent::Stay, p);
-            if (!p.trigger && !p.contacts.empty()) {
-                fillContactPoint(e, p.contacts.front(), a);
-                const b2Body* ba = PhysicsWorldAccess::body(*a);
-                const b2Body* bb = PhysicsWorldAccess::body(*b);
-                if (ba && bb) e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
-            }
-            out.push_back(e);
+    // Only some pairs can have something to say: new ones and those whose
+    // touches changed, triggers (their stays are reported every step), and
+    // those of colliders on bodies awake now. The rest rest.
+    auto walkAll = [&] {
+        // Most pairs: walking them all in order is cheaper than sorting.
+        for (ContactPair* p : touched) p->inTouched = false;
+        touched.clear();
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            ContactPair& p = (it++)->second;  // the report may erase p
+            reportPair(p, out);
         }
-        if (p.touching == 0) {
-            if (report()) out.push_back(eventFor(ContactEvent::Exit, p));
-            --PhysicsWorldAccess::pairCount(*a);
-            --PhysicsWorldAccess::pairCount(*b);
-            it = pairs.erase(it);
-            continue;
-        }
-        ++it;
+    };
+    if (lookAtEverything || (touched.size() + triggerPairs.size() + stepping.size()) * 4 > pairs.size()) return walkAll();
+    ++collectNumber;
+    std::vector<ContactPair*>& look = lookStore;
+    look.clear();
+    auto add = [&](ContactPair* p) {
+        if (p->lookedAt == collectNumber) return;
+        p->lookedAt = collectNumber;
+        look.push_back(p);
+    };
+    for (ContactPair* p : touched) {
+        p->inTouched = false;
+        add(p);
     }
+    touched.clear();
+    for (ContactPair* p : triggerPairs) add(p);
+    for (Rigidbody* r : stepping) {
+        if (!PhysicsWorldAccess::awakeNow(*r)) continue;
+        for (Collider* c : PhysicsWorldAccess::attached(*r))
+            for (ContactPair* p = PhysicsWorldAccess::pairs(*c); p; p = p->next[p->a == c ? 0 : 1]) add(p);
+    }
+    if (look.size() * 4 > pairs.size()) return walkAll();
+    std::sort(look.begin(), look.end(), [](const ContactPair* x, const ContactPair* y) { return *x->key < *y->key; });
+    for (ContactPair* p : look) reportPair(*p, out);
 }
 
 namespace {

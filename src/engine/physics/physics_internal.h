@@ -81,6 +81,14 @@ struct ContactPair {
     // before it stops being live, so they never dangle.
     Collider* a = nullptr;
     Collider* b = nullptr;
+    // Each collider's pairs form a list through them: side 0 is a's list,
+    // side 1 b's (Collider::pairs_ holds the first).
+    ContactPair* next[2] = {nullptr, nullptr};
+    ContactPair* prev[2] = {nullptr, nullptr};
+    const PairKey* key = nullptr;  // the map's key of this pair
+    std::uint64_t lookedAt = 0;    // the step it was last put among those to look at
+    int triggerSlot = -1;          // place in the world's list of trigger pairs
+    bool inTouched = false;        // in the world's list of pairs touched since the last report
     int touching = 0;       // Box2D contacts between them that touch now
     bool trigger = false;
     bool entered = false;   // the enter has been reported
@@ -104,6 +112,46 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Collider*> colliders;
     std::uint32_t matrix[LayerTable::kCount];
     std::map<PairKey, ContactPair> pairs;
+
+    // A step looks only at what may have changed, so that a level at rest
+    // costs little more than the simulation itself:
+    // - bodies and colliders queued because game code moved their object
+    //   (Transform::watch), changed a setting through a setter, or switched
+    //   them on, and bodies woken by something we did;
+    // - the bodies that took part in the last step (awake then, or woken
+    //   during it), which stay on until they were asleep through a whole step;
+    // - colliders that read outside state each step (tile maps' cells).
+    // Lists are worked through in the order things went live, as a walk over
+    // every body and collider would, so runs stay the same.
+    std::uint32_t nextOrder = 1;
+    // For tests: look at every body, collider and pair each step, as if
+    // all of them might have changed (the results must be the same).
+    bool lookAtEverything = false;
+    std::vector<Rigidbody*> queuedBodies;
+    std::vector<Collider*> queuedColliders;
+    std::vector<Rigidbody*> stepping;  // sorted by order
+    std::vector<Rigidbody*> woken;     // met during the step, not yet stepping
+    std::vector<Collider*> polled;
+    std::vector<ContactPair*> triggerPairs;
+    std::vector<ContactPair*> touched;  // pairs whose touches changed since the last report
+    std::uint64_t collectNumber = 0;
+    std::vector<ContactPair*> lookStore;  // storage for the pairs a report looks at, reused
+    void noteTouched(ContactPair& p);
+    void erasePair(ContactPair& p);
+    bool reportPair(ContactPair& p, std::vector<ContactEvent>& out);
+    // Bodies met outside or during a step join `stepping`.
+    void takeWoken();
+    void queue(Rigidbody& r);
+    void queue(Collider& c);
+    // Queues the body behind a Box2D body, if it is one of ours.
+    void queueBody(b2Body* b);
+    void forget(Rigidbody& r);
+    void forget(Collider& c);
+    // During the step: a body Box2D may have woken.
+    void met(b2Body* b);
+    void stepBodies(float dt, int velocityIterations, int positionIterations);
+    void unlinkPair(ContactPair& p);
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
     std::vector<ContactEvent> pending;  // exits of colliders switched off
     std::vector<ContactEvent> eventStore;  // storage for a step's reports, reused
     // Outlines of the tile grids built lately, so that loading a level again
@@ -170,7 +218,21 @@ struct PhysicsWorldAccess {
     static const std::vector<Collider::QueryRect>& queryRects(const Collider& c) { return c.queryRects_; }
     static void sync(Collider& c) { c.sync(); }
     static ReceiverCache& ownReceivers(Collider& c) { return c.ownReceivers_; }
-    static int& pairCount(Collider& c) { return c.pairCount_; }
+    static ContactPair*& pairs(Collider& c) { return c.pairs_; }
+    static bool& queued(Collider& c) { return c.queued_; }
+    static std::uint32_t& order(Collider& c) { return c.order_; }
+    static std::uint32_t order(const Collider& c) { return c.order_; }
+    static std::uint32_t order(const Rigidbody& r) { return r.order_; }
+    static bool& queued(Rigidbody& r) { return r.queued_; }
+    static bool& stepping(Rigidbody& r) { return r.stepping_; }
+    static std::uint32_t& order(Rigidbody& r) { return r.order_; }
+    static bool restedBefore(const Rigidbody& r) { return r.restedBefore_; }
+    static bool& restedBefore(Rigidbody& r) { return r.restedBefore_; }
+    static bool awakeNow(const Rigidbody& r) {
+        return r.body_ && r.body_->GetType() != b2_staticBody && r.body_->IsAwake();
+    }
+    static const std::vector<Collider*>& attached(const Rigidbody& r) { return r.attached_; }
+    static bool polls(const Collider& c) { return c.pollsEveryStep(); }
     static ReceiverCache& bodyReceivers(Collider& c) { return c.bodyReceivers_; }
     static void refilter(Collider& c) { c.refilter(); }
     static b2Body* body(const Rigidbody& r) { return r.body_; }

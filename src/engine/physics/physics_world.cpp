@@ -66,10 +66,128 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     return (matrix[PhysicsWorldAccess::layer(*a)] >> PhysicsWorldAccess::layer(*b)) & 1u;
 }
 
+// ---- what a step looks at ---------------------------------------------------
+
+namespace {
+template <class T>
+bool earlier(const T* x, const T* y) {
+    return PhysicsWorldAccess::order(static_cast<const T&>(*x)) < PhysicsWorldAccess::order(static_cast<const T&>(*y));
+}
+template <class T>
+void sortByOrder(std::vector<T*>& v) {
+    if (!std::is_sorted(v.begin(), v.end(), earlier<T>)) std::sort(v.begin(), v.end(), earlier<T>);
+}
+}  // namespace
+
+void PhysicsWorld::Impl::queue(Rigidbody& r) {
+    if (PhysicsWorldAccess::queued(r)) return;
+    PhysicsWorldAccess::queued(r) = true;
+    queuedBodies.push_back(&r);
+}
+
+void PhysicsWorld::Impl::queue(Collider& c) {
+    if (PhysicsWorldAccess::queued(c)) return;
+    PhysicsWorldAccess::queued(c) = true;
+    queuedColliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::queueBody(b2Body* b) {
+    if (auto* r = b ? reinterpret_cast<Rigidbody*>(b->GetUserData().pointer) : nullptr) queue(*r);
+}
+
+void PhysicsWorld::Impl::forget(Rigidbody& r) {
+    if (PhysicsWorldAccess::queued(r)) std::erase(queuedBodies, &r);
+    if (PhysicsWorldAccess::stepping(r)) std::erase(stepping, &r);
+    std::erase(woken, &r);
+    PhysicsWorldAccess::queued(r) = false;
+    PhysicsWorldAccess::stepping(r) = false;
+}
+
+void PhysicsWorld::Impl::forget(Collider& c) {
+    if (PhysicsWorldAccess::queued(c)) std::erase(queuedColliders, &c);
+    PhysicsWorldAccess::queued(c) = false;
+    if (PhysicsWorldAccess::polls(c)) std::erase(polled, &c);
+}
+
+void PhysicsWorld::Impl::met(b2Body* b) {
+    auto* r = b ? reinterpret_cast<Rigidbody*>(b->GetUserData().pointer) : nullptr;
+    if (!r || PhysicsWorldAccess::stepping(*r)) return;
+    PhysicsWorldAccess::stepping(*r) = true;  // taken into `stepping` by takeWoken
+    PhysicsWorldAccess::restedBefore(*r) = false;
+    woken.push_back(r);
+}
+
+namespace {
+// Adds bodies or colliders (not yet in it, sorted or not) to a list sorted
+// by order.
+template <class T>
+void mergeInto(std::vector<T*>& sorted, std::vector<T*>& more) {
+    if (more.empty()) return;
+    sortByOrder(more);
+    const auto mid = static_cast<std::ptrdiff_t>(sorted.size());
+    sorted.insert(sorted.end(), more.begin(), more.end());
+    std::inplace_merge(sorted.begin(), sorted.begin() + mid, sorted.end(), earlier<T>);
+    more.clear();
+}
+}  // namespace
+
+void PhysicsWorld::Impl::takeWoken() { mergeInto(stepping, woken); }
+
+void PhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse*) {
+    // Every touching contact of an island that was solved: a sleeping body
+    // that an awake one pushed into is woken here, and must be written back.
+    met(contact->GetFixtureA()->GetBody());
+    met(contact->GetFixtureB()->GetBody());
+}
+
 void PhysicsWorld::syncTransforms() {
-    // Index loops: a sync may log, never add or remove; still, stay safe.
-    for (size_t i = 0; i < impl_->bodies.size(); ++i) PhysicsWorldAccess::sync(*impl_->bodies[i]);
-    for (size_t i = 0; i < impl_->colliders.size(); ++i) PhysicsWorldAccess::sync(*impl_->colliders[i]);
+    auto& im = *impl_;
+    if (im.lookAtEverything) {
+        for (Rigidbody* r : im.bodies) im.queue(*r);
+        for (Collider* c : im.colliders) im.queue(*c);
+    }
+    im.takeWoken();
+    // Bodies first, as their colliders are placed in their space. The bodies
+    // that step are synced too, so that fields written directly on an awake
+    // body take effect.
+    std::vector<Rigidbody*> bodies = std::move(im.queuedBodies);
+    im.queuedBodies.clear();
+    std::erase_if(bodies, [](Rigidbody* r) {
+        PhysicsWorldAccess::queued(*r) = false;
+        if (PhysicsWorldAccess::stepping(*r)) return true;  // synced below with the stepping ones
+        PhysicsWorldAccess::stepping(*r) = true;
+        return false;
+    });
+    mergeInto(im.stepping, bodies);
+    // Index loops: a sync may log, never add or remove bodies; still, stay safe.
+    for (size_t i = 0; i < im.stepping.size(); ++i) PhysicsWorldAccess::sync(*im.stepping[i]);
+    std::vector<Collider*> colliders = std::move(im.queuedColliders);
+    im.queuedColliders.clear();
+    sortByOrder(colliders);
+    // Tile maps compare their cells with what they were built from.
+    std::vector<Collider*> polled;
+    for (Collider* c : im.polled)
+        if (!PhysicsWorldAccess::queued(*c)) polled.push_back(c);
+    mergeInto(colliders, polled);
+    for (Collider* c : colliders) PhysicsWorldAccess::queued(*c) = false;
+    for (size_t i = 0; i < colliders.size(); ++i) PhysicsWorldAccess::sync(*colliders[i]);
+    // Bodies woken by a collider built around them step now; they stay queued
+    // for the next sync.
+    bodies.clear();
+    for (Rigidbody* r : im.queuedBodies)
+        if (!PhysicsWorldAccess::stepping(*r)) {
+            PhysicsWorldAccess::stepping(*r) = true;
+            bodies.push_back(r);
+        }
+    mergeInto(im.stepping, bodies);
+}
+
+void PhysicsWorld::Impl::stepBodies(float dt, int velocityIterations, int positionIterations) {
+    takeWoken();
+    for (Rigidbody* r : stepping) PhysicsWorldAccess::before(*r);
+    world.Step(dt, velocityIterations, positionIterations);
+    takeWoken();
+    for (Rigidbody* r : stepping) PhysicsWorldAccess::after(*r);
 }
 
 const TileGeometry& PhysicsWorld::Impl::outlineOf(const TileCellGrid& grid) {
@@ -98,10 +216,7 @@ void PhysicsWorld::sceneLoaded(Engine&) {
 
 void PhysicsWorld::fixedStep(Engine&, float dt) {
     syncTransforms();
-    auto& bodies = impl_->bodies;
-    for (Rigidbody* r : bodies) PhysicsWorldAccess::before(*r);
-    impl_->world.Step(dt, velocityIterations, positionIterations);
-    for (Rigidbody* r : bodies) PhysicsWorldAccess::after(*r);
+    impl_->stepBodies(dt, velocityIterations, positionIterations);
     // Handlers may switch colliders and bodies on and off: the events are
     // gathered first, then delivered through handles.
     // The list's storage is kept from step to step: a busy level reports
@@ -109,6 +224,13 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
     // more than delivering them.
     std::vector<ContactEvent> events = std::move(impl_->eventStore);
     impl_->collectEvents(events);
+    // A body asleep through a whole step has nothing left to do: it is looked
+    // at again when something moves or wakes it.
+    std::erase_if(impl_->stepping, [](Rigidbody* r) {
+        if (!PhysicsWorldAccess::restedBefore(*r) || PhysicsWorldAccess::awakeNow(*r)) return false;
+        PhysicsWorldAccess::stepping(*r) = false;
+        return true;
+    });
     if (!events.empty()) impl_->deliver(events);
     events.clear();
     impl_->eventStore = std::move(events);

@@ -77,6 +77,9 @@ void Rigidbody::create() {
     if (pendingForce_ != Vec2{}) body_->ApplyForceToCenter(canopy::toB2(pendingForce_), true);
     pendingForce_ = {};
     impl.bodies.push_back(this);
+    order_ = impl.nextOrder++;
+    transform().watch();
+    impl.queue(*this);
     // Colliders below that moved with a body further up (or were static)
     // now move with this one.
     for (Collider* c : gameObject().getComponentsInChildren<Collider>()) {
@@ -97,10 +100,16 @@ void Rigidbody::release() {
         c->dropFixtures();
         c->rb_ = nullptr;
         c->needsRebind_ = true;
+        impl.queue(*c);
     }
     std::erase(impl.bodies, this);
-    for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    for (b2ContactEdge* ce = body_->GetContactList(); ce; ce = ce->next) {
+        ce->other->SetAwake(true);
+        impl.queueBody(ce->other);
+    }
+    body_->GetUserData().pointer = 0;  // the contacts ended on the way out are no longer ours
     impl.world.DestroyBody(body_);
+    impl.forget(*this);
     body_ = nullptr;
 }
 
@@ -169,22 +178,47 @@ void Rigidbody::applyMass() {
     body_->SetMassData(&md);
 }
 
+void Rigidbody::touch() {
+    if (body_) world_->impl().queue(*this);
+}
+
+void Rigidbody::onTransformChanged() { touch(); }
+
 void Rigidbody::setBodyType(BodyType type) {
     bodyType = type;
     applySettings(false);
+    touch();
 }
 void Rigidbody::setMass(float m) {
     mass = m;
     massWarned_ = false;
     applySettings(false);
+    touch();
 }
 void Rigidbody::setGravityScale(float s) {
     gravityScale = s;
     applySettings(false);
+    touch();
 }
 void Rigidbody::setConstraints(Constraints c) {
     constraints = c;
     applySettings(false);
+    touch();
+}
+void Rigidbody::setLinearDrag(float d) {
+    linearDrag = d;
+    applySettings(false);
+    touch();
+}
+void Rigidbody::setAngularDrag(float d) {
+    angularDrag = d;
+    applySettings(false);
+    touch();
+}
+void Rigidbody::setContinuous(bool on) {
+    continuous = on;
+    applySettings(false);
+    touch();
 }
 void Rigidbody::setFreezeRotation(bool on) {
     const int bits = static_cast<int>(constraints);
@@ -200,6 +234,7 @@ void Rigidbody::setVelocity(Vec2 v) {
     if (has(constraints, Constraints::FreezePositionY)) v.y = 0;
     if (body_) body_->SetLinearVelocity(canopy::toB2(v));
     else pendingVelocity_ = v;
+    touch();
 }
 
 float Rigidbody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kDeg : pendingAngular_; }
@@ -208,6 +243,7 @@ void Rigidbody::setAngularVelocity(float dps) {
     if (!std::isfinite(dps)) return;
     if (body_) body_->SetAngularVelocity(dps / kDeg);
     else pendingAngular_ = dps;
+    touch();
 }
 
 void Rigidbody::addForce(Vec2 f) {
@@ -215,12 +251,14 @@ void Rigidbody::addForce(Vec2 f) {
     // A sleeping body ignores forces unless woken.
     if (body_) body_->ApplyForceToCenter(canopy::toB2(f), true);
     else pendingForce_ += f;
+    touch();
 }
 
 void Rigidbody::addImpulse(Vec2 impulse) {
     if (!finite(impulse)) return;
     if (body_) body_->ApplyLinearImpulseToCenter(canopy::toB2(impulse), true);
     else pendingVelocity_ += impulse / std::max(mass, 1e-6f);
+    touch();
 }
 
 Vec2 Rigidbody::position() const { return body_ ? fromB2(body_->GetPosition()) : transform().position2D(); }
@@ -228,6 +266,7 @@ float Rigidbody::rotation() const { return body_ ? body_->GetAngle() * kDeg : tr
 bool Rigidbody::isAwake() const { return body_ && body_->IsAwake(); }
 void Rigidbody::wakeUp() {
     if (body_) body_->SetAwake(true);
+    touch();
 }
 
 Vec2 Rigidbody::drawOffset(float alpha) const {
@@ -270,6 +309,7 @@ void Rigidbody::syncFromTransform() {
 }
 
 void Rigidbody::beforeStep() {
+    restedBefore_ = !body_->IsAwake() || body_->GetType() == b2_staticBody;
     if (!body_->IsAwake()) {  // asleep: nothing moves, nothing to hold
         prevPos_ = currPos_;
         return;
@@ -310,11 +350,14 @@ void Rigidbody::afterStep() {
     if (p == currPos_ && angle == currAngle_) return;
     currPos_ = p;
     Transform& t = transform();
+    // The object's angle as last synced still holds if nothing changed it
+    // since (a move alone leaves it too): no need to work it out again.
+    const bool unchanged = t.changeCount() == syncedChanges_;
     t.setPosition({p, t.position().z});
     if (angle != currAngle_ && !freezeRotation()) {
         // Turn the local z angle by the body's turn; under a half turn about
         // x or y the z axis points away and the turn goes the other way.
-        const float was = poseOf(t, false).angle;
+        const float was = unchanged ? syncedAngle_ : poseOf(t, false).angle;
         Vec3 e = t.localEulerAngles();
         float sign = 1.0f;
         if (t.parent() || e.x != 0 || e.y != 0) {

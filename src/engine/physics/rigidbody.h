@@ -58,8 +58,10 @@ public:
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
-    // Designer values. Writing them directly takes effect at the next step;
-    // the setters below take effect at once.
+    // Designer values. The setters below take effect at once. Writing a
+    // field directly takes effect at the next step while the body is awake
+    // (or has just been switched on); a sleeping body is not looked at, so
+    // use the setters there.
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1.0f;
     float gravityScale = 1.0f;
@@ -77,6 +79,9 @@ public:
     void setConstraints(Constraints c);
     bool freezeRotation() const { return has(constraints, Constraints::FreezeRotation); }
     void setFreezeRotation(bool on);
+    void setLinearDrag(float d);
+    void setAngularDrag(float d);
+    void setContinuous(bool on);
 
     Vec2 velocity() const;
     void setVelocity(Vec2 v);
@@ -101,6 +106,7 @@ public:
     // Hooks.
     void onLiveChanged(bool live) override;
     void onDestroyed() override;
+    void onTransformChanged() override;
 
 private:
     friend class PhysicsWorld;
@@ -143,6 +149,13 @@ private:
     float pendingAngular_ = 0;
     bool massWarned_ = false;
     bool poseWarned_ = false;
+    // The world's lists (see PhysicsWorld::Impl).
+    bool queued_ = false;        // to be synced before the next step
+    bool stepping_ = false;      // looked at before and after each step
+    bool restedBefore_ = false;  // asleep (or static) when this step began
+    std::uint32_t order_ = 0;    // when it went live
+    // Queues the body for the next sync (and its step).
+    void touch();
 };
 
 }  // namespace canopy

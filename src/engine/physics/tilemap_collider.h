@@ -35,6 +35,8 @@ public:
 protected:
     std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
     bool shapeUnchanged() const override;
+    // The map's cells may be written directly at any time.
+    bool pollsEveryStep() const override { return true; }
     void keepBuiltShape() override;
     const char* kindName() const override { return "TilemapCollider"; }
 
