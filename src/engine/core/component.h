@@ -59,6 +59,8 @@ public:
     // After Transform::watch(): the object's world matrix went out of date
     // (it, or a parent, was moved, turned or scaled, or re-parented).
     virtual void onTransformChanged() {}
+    // The object moved to another layer (GameObject::setLayer).
+    virtual void onLayerChanged() {}
 
     // This component as a behaviour, or nullptr: cheaper than a dynamic_cast
     // where every contact report asks it of every component.

@@ -116,6 +116,11 @@ GameObject::~GameObject() {
     for (auto& c : components_) c->markDead();
 }
 
+void GameObject::setLayer(int l) {
+    layer = l;
+    for (auto& c : components_) c->onLayerChanged();
+}
+
 void GameObject::transformChanged() const {
     for (auto& c : components_) c->onTransformChanged();
 }

@@ -95,6 +95,9 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    // Moves the object to another physics layer in play and tells its
+    // components (a collider meets other things from the next step on).
+    void setLayer(int l);
 
     Scene& scene() const { return *scene_; }
     Transform transform{*this};

@@ -65,6 +65,7 @@ public:
     void onLiveChanged(bool live) override;
     void onDestroyed() override;
     void onTransformChanged() override;
+    void onLayerChanged() override { onTransformChanged(); }
 
 protected:
     // Queues the collider to be brought up to date before the next step

@@ -164,7 +164,7 @@ TEST(Queries, FewOrManyCollidersOnALayerGiveTheSameAnswers) {
         EXPECT_EQ(found({2, -0.5f}, ground), w.scene().find("Ground")->getComponent<Collider>()) << at;
         EXPECT_EQ(p.overlapAreaAll({-0.5f, 2.5f}, {4.5f, 3.5f}, enemy).size(), 3u) << at;
 
-        c[1]->layer = layerOf(w, "Ground");
+        c[1]->setLayer(layerOf(w, "Ground"));
         w.step();
         EXPECT_EQ(found({2, 3}, enemy), nullptr) << at << ": on another layer now";
         EXPECT_EQ(found({2, 3}, ground), c[1]->getComponent<Collider>()) << at << ": on the ground's layer";
