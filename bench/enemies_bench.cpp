@@ -47,9 +47,11 @@ struct Layout {
     int width = 0, height = 0;
     std::function<void(std::vector<std::uint32_t>& cells)> draw;
     Vec2 hero;
-    std::function<Vec2(int i)> enemyAt;  // the middle of enemy i's feet
-    std::function<const char*(int i)> enemyClass;
+    std::function<Vec2(int i)> enemyAt;  // where enemy i is placed
 };
+
+// Every other enemy a template snake; the chasers in between alternate.
+const char* enemyClass(int i) { return i % 2 == 0 ? "enemies/Snake" : (i % 4 == 1 ? "enemies/SnakeLVL2" : "enemies/EnemyFollow"); }
 
 // Just above a floor whose top is row `row`: every enemy's feet clear it
 // (the chasers' reach 0.75 below their middle). An enemy placed with its
@@ -87,7 +89,6 @@ Layout designed() {
         const float x = static_cast<float>(p * kPair) + (i % 2 == 0 ? 3.5f : 11.5f);
         return Vec2{x, above(tierRow(tier))};
     };
-    l.enemyClass = [](int i) { return i % 2 == 0 ? "enemies/Snake" : (i % 4 == 1 ? "enemies/SnakeLVL2" : "enemies/EnemyFollow"); };
     return l;
 }
 
@@ -110,7 +111,6 @@ Layout crowded() {
         const int segment = i % segments, slot = i / segments;
         return Vec2{static_cast<float>(segment * kPostEvery) + 1.6f + 1.2f * static_cast<float>(slot), -1 + 0.52f};
     };
-    l.enemyClass = [](int i) { return i % 2 == 0 ? "enemies/Snake" : (i % 4 == 1 ? "enemies/SnakeLVL2" : "enemies/EnemyFollow"); };
     return l;
 }
 
@@ -155,7 +155,7 @@ struct Level {
 
         for (int i = 0; i < kEnemies; ++i) {
             const Vec2 at = layout.enemyAt(i);
-            GameObject& e = s.instantiate(prefab(layout.enemyClass(i)), {at.x, at.y, 0}, {});
+            GameObject& e = s.instantiate(prefab(enemyClass(i)), {at.x, at.y, 0}, {});
             enemies.push_back(&e);
             placedY.push_back(at.y);
             if (auto* snake = e.getComponent<game::Snake>()) snakes.push_back(snake);
@@ -167,10 +167,10 @@ struct Level {
 };
 
 // What the enemies do, watched over frames outside the timing: how often a
-// snake turns round (patrolling a 7-tile ledge at 1.5 units a second it
-// turns about every 2 s; a snake riding on others turns every step) and how
-// many enemies fell off or climbed onto something (moved more than a tile
-// up or down since they landed).
+// snake turns round (patrolling a 7-tile ledge at 1.5 units a second, it
+// walks about 5.5 units between turns; a snake riding on others turns every
+// step) and how many enemies fell off or climbed onto something (are more
+// than a tile above or below where they were placed).
 void watch(benchmark::State& state, Level& level, int frames) {
     std::vector<bool> facing;
     for (auto& s : level.snakes) facing.push_back(s->facingRight);
