@@ -169,7 +169,7 @@ def level():
         {"object": boulder, "component": "UIPanel", "method": "Show"},
         {"object": "Trigger", "component": "UIPanel", "method": "Hide"}])})
     lv.bot(
-        ("jump", 11.5), ("run", 19), *punches(19, 45),        # the first snake comes to the hero
+        ("jump", 11.5), ("run", 17.5), *punches(17.5, 45),    # the first snake comes to the hero
         ("jump", 26), ("run", 41.2), *punches(41.2, 8),       # up the step; the snake that stands
         ("jump", 44.5), ("double jump", 54.5),                # over the gap and the patroller's block
         ("jump", 64.5), ("run", 79), *punches(79, 20),        # the striker
