@@ -95,7 +95,7 @@ void OptionsMenu::build() {
 
     GameObject& board = add("Board", root, {0, 0}, {1200, 700});
     board.addComponent<UIImage>().sprite = sprite(engine(), "sprites/ui.json#panel_pause");
-    UIText& title = addText("Title", board, {0, 300}, {800, 60}, 44);
+    UIText& title = addText("Title", board, {0, 270}, {800, 60}, 44);
     title.text = "Options";
     title.color = kTitle;
 
@@ -112,7 +112,7 @@ void OptionsMenu::build() {
                         {"Touch button size", &touchSize_, "NextTouchSize"},
                         {"Coyote time (late jumps)", &coyote_, "ToggleCoyoteTime"},
                         {"Jump buffer (early jumps)", &buffer_, "ToggleJumpBuffer"}};
-    float y = 220;
+    float y = 196;
     for (auto [label, value, softer, louder] :
          {std::tuple{"Music", &music_, "MusicSofter", "MusicLouder"},
           std::tuple{"Effects", &effects_, "EffectsSofter", "EffectsLouder"}}) {
@@ -122,47 +122,51 @@ void OptionsMenu::build() {
         if (!firstGeneral_) firstGeneral_ = minus.gameObject().parent()->getComponent<UIButton>();
         *value = &addText(std::string(label) + "Value", general, {210, y}, {150, 52}, 28);
         addButton(std::string(label) + "Louder", general, {330, y}, {90, 52}, louder).text = "+";
-        y -= 64;
+        y -= 60;
     }
     for (const Row& r : rows) {
         addText(std::string(r.label) + " label", general, {-250, y}, {460, 52}, 28, TextAnchor::MiddleLeft).text = r.label;
         *r.value = &addButton(r.method, general, {210, y}, {330, 52}, r.method);
-        y -= 64;
+        y -= 60;
     }
-    pad_ = &addText("Pad", general, {0, -236}, {1000, 40}, 24);
+    pad_ = &addText("Pad", general, {0, -214}, {1000, 36}, 24);
     pad_->color = kQuiet;
-    UIText& toControls = addButton("Controls", general, {-170, -296}, {300, 60}, "ShowControls");
+    UIText& toControls = addButton("Controls", general, {-170, -268}, {300, 60}, "ShowControls");
     toControls.text = "Controls";
-    addButton("Back", general, {170, -296}, {300, 60}, "Back").text = "Back";
+    addButton("Back", general, {170, -268}, {300, 60}, "Back").text = "Back";
 
     // The second page: the keyboard's actions on the left, the pad's on the right.
     GameObject& controls = add("ControlsPage", board, {0, 0}, {1200, 700});
+    // The rows of keys and pad buttons, under the page's two titles and above
+    // its status line.
+    constexpr float kFirstRow = 172, kRowStep = 42;
     controls_ = &controls;
-    addText("KeyboardTitle", controls, {-290, 250}, {500, 44}, 30, TextAnchor::MiddleCenter).text = "Keyboard";
-    addText("PadTitle", controls, {300, 250}, {500, 44}, 30, TextAnchor::MiddleCenter).text = "Pad";
+    addText("KeyboardTitle", controls, {-290, 214}, {500, 40}, 30, TextAnchor::MiddleCenter).text = "Keyboard";
+    addText("PadTitle", controls, {300, 214}, {500, 40}, 30, TextAnchor::MiddleCenter).text = "Pad";
     const InputMap& map = gameInputMap(engine());
     for (size_t i = 0; i < map.keys.size(); ++i) {
-        const float rowY = 200 - 48.0f * static_cast<float>(i);
-        addText(map.keys[i].action + " label", controls, {-430, rowY}, {260, 44}, 24, TextAnchor::MiddleLeft).text =
+        const float rowY = kFirstRow - kRowStep * static_cast<float>(i);
+        addText(map.keys[i].action + " label", controls, {-410, rowY}, {240, 40}, 24, TextAnchor::MiddleLeft).text =
             map.keys[i].action;
-        keyRows_.push_back(&addButton("Key " + map.keys[i].action, controls, {-175, rowY}, {240, 44}, "PickKey",
+        keyRows_.push_back(&addButton("Key " + map.keys[i].action, controls, {-160, rowY}, {240, 40}, "PickKey",
                                       static_cast<int>(i)));
     }
     for (size_t i = 0; i < map.joystickButtons.size(); ++i) {
-        const float rowY = 200 - 48.0f * static_cast<float>(i);
-        addText(map.joystickButtons[i].action + " pad label", controls, {170, rowY}, {240, 44}, 24,
+        const float rowY = kFirstRow - kRowStep * static_cast<float>(i);
+        addText(map.joystickButtons[i].action + " pad label", controls, {170, rowY}, {240, 40}, 24,
                 TextAnchor::MiddleLeft)
             .text = map.joystickButtons[i].action;
-        buttonRows_.push_back(&addButton("Pad " + map.joystickButtons[i].action, controls, {420, rowY}, {240, 44},
+        buttonRows_.push_back(&addButton("Pad " + map.joystickButtons[i].action, controls, {420, rowY}, {240, 40},
                                          "PickButton", static_cast<int>(i)));
     }
-    padControls_ = &addText("PadName", controls, {300, 200 - 48.0f * static_cast<float>(map.joystickButtons.size())},
-                            {520, 40}, 22);
+    padControls_ = &addText("PadName", controls,
+                            {300, kFirstRow - kRowStep * static_cast<float>(map.joystickButtons.size())},
+                            {500, 40}, 22);
     padControls_->color = kQuiet;
-    status_ = &addText("Status", controls, {0, -236}, {1140, 40}, 24);
+    status_ = &addText("Status", controls, {0, -224}, {1100, 32}, 24);
     status_->color = kTitle;
-    addButton("Reset", controls, {-170, -296}, {300, 60}, "ResetControls").text = "Reset to defaults";
-    addButton("Back", controls, {170, -296}, {300, 60}, "Back").text = "Back";
+    addButton("Reset", controls, {-170, -268}, {300, 60}, "ResetControls").text = "Reset to defaults";
+    addButton("Back", controls, {170, -268}, {300, 60}, "Back").text = "Back";
     if (!keyRows_.empty()) firstControls_ = keyRows_.front()->gameObject().parent()->getComponent<UIButton>();
 }
 

@@ -1,11 +1,13 @@
-// The boards of a level's pause and level-complete panels, laid out as a
-// player's screen shows them: every button on the board's face, inside its
-// wooden frame, and no button over another.
+// The boards of a level's pause, level-complete and options panels, laid out
+// as a player's screen shows them: every button and text on the board's
+// face, inside its wooden frame, and no button over another.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/level_engine.h"
+#include "ui/options_menu.h"
 #include "ui/pause_menu.h"
 
 using namespace canopy;
@@ -28,15 +30,45 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-const UINode* nodeOf(const std::vector<UINode>& nodes, const GameObject* o) {
-    for (const UINode& n : nodes)
-        if (n.object == o) return &n;
-    return nullptr;
+bool below(const GameObject* o, const GameObject* board) {
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        if (p == board) return true;
+    return false;
+}
+
+// Checks every drawn board of the panels at a wide, a small and a phone's screen.
+void checkBoards(const Scene& scene, const std::string& what) {
+    const Vec2 screens[] = {{1280, 720}, {800, 360}, {2400, 1080}};
+    for (const Vec2 screen : screens) {
+        const std::string at = " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        const auto nodes = layoutCanvases(scene, screen, {0, 0, screen.x, screen.y});
+        int boards = 0;
+        for (const UINode& board : nodes) {
+            if (board.object->name != "Board") continue;
+            ++boards;
+            const std::string panel = board.object->parent()->name;
+            std::vector<const UINode*> buttons;
+            for (const UINode& n : nodes) {
+                if (!below(n.object, board.object)) continue;
+                const bool button = n.object->getComponent<UIButton>() != nullptr;
+                if (!button && !n.object->getComponent<UIText>()) continue;
+                EXPECT_TRUE(inside(n.rect, face(board.rect)))
+                    << what << ": " << panel << "/" << n.object->name << " reaches over the frame" << at;
+                if (button) buttons.push_back(&n);
+            }
+            for (size_t i = 0; i < buttons.size(); ++i)
+                for (size_t j = i + 1; j < buttons.size(); ++j)
+                    EXPECT_FALSE(overlap(buttons[i]->rect, buttons[j]->rect))
+                        << what << ": " << panel << "/" << buttons[i]->object->name << " over "
+                        << buttons[j]->object->name << at;
+        }
+        EXPECT_GE(boards, 2) << what << ": boards drawn" << at;
+    }
 }
 
 }  // namespace
 
-TEST(PanelLayout, EveryButtonOfAPanelSitsOnItsBoardInsideTheFrame) {
+TEST(PanelLayout, EveryButtonAndTextOfAPanelSitsOnItsBoardInsideTheFrame) {
     canopy::test::LevelEngine w;
     ASSERT_TRUE(w.load("Level01"));
     w.step(2);
@@ -46,30 +78,14 @@ TEST(PanelLayout, EveryButtonOfAPanelSitsOnItsBoardInsideTheFrame) {
     ASSERT_NE(complete, nullptr);
     complete->setActive(true);
     w.step();
+    checkBoards(w.engine.scene, "pause and level complete");
 
-    const struct { const char* panel; const char* board; } boards[] = {
-        {"PausePanel", "Board"}, {"CompletePanel", "Board"}};
-    const Vec2 screens[] = {{1280, 720}, {800, 360}, {2400, 1080}};
-    for (const Vec2 screen : screens) {
-        const auto nodes = layoutCanvases(w.engine.scene, screen, {0, 0, screen.x, screen.y});
-        for (const auto& b : boards) {
-            const GameObject* panel = w.engine.scene.find(b.panel);
-            ASSERT_NE(panel, nullptr) << b.panel;
-            const GameObject* board = panel->findChild(b.board);
-            const UINode* boardNode = nodeOf(nodes, board);
-            ASSERT_NE(boardNode, nullptr) << b.panel << " is not drawn";
-            std::vector<const UINode*> buttons;
-            for (const UINode& n : nodes)
-                if (n.object->getComponent<UIButton>() && n.object->parent() == board) buttons.push_back(&n);
-            ASSERT_GE(buttons.size(), 2u) << b.panel;
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                EXPECT_TRUE(inside(buttons[i]->rect, face(boardNode->rect)))
-                    << b.panel << "/" << buttons[i]->object->name << " reaches over the frame at " << screen.x << "x"
-                    << screen.y;
-                for (size_t j = i + 1; j < buttons.size(); ++j)
-                    EXPECT_FALSE(overlap(buttons[i]->rect, buttons[j]->rect))
-                        << b.panel << ": " << buttons[i]->object->name << " over " << buttons[j]->object->name;
-            }
-        }
-    }
+    // The options screen over them shows one page at a time.
+    OptionsMenu& options = *w.engine.scene.findObjectOfType<OptionsMenu>(true);
+    options.Open();
+    w.step();
+    checkBoards(w.engine.scene, "options");
+    options.ShowControls();
+    w.step();
+    checkBoards(w.engine.scene, "options, controls page");
 }
