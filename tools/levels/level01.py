@@ -145,8 +145,8 @@ HOME2 = """
 def level():
     lv = kit.Level("Level01", look="jungle")
     lv.map(kit.join(START, GAPS, HILL, PILLARS, HOME, HOME2), legend={
-        "S": kit.sign("Run with the arrows"),
-        "J": kit.sign("Space to jump"),
+        "S": kit.sign("Run: {Move left} and {Move right}"),
+        "J": kit.sign("Jump: {Jump}"),
         "K": kit.key_hint("space"),
         "G": kit.sign("Jump from the edge"),
         "T": kit.sign("Coins buy upgrades in the shop"),

@@ -105,7 +105,7 @@ PILLARS = """
 def level():
     lv = kit.Level("Level02", look="jungle")
     lv.map(kit.join(START, WALLS, PLANKS, PILLARS), legend={
-        "S": kit.sign("Space again in the air"),
+        "S": kit.sign("Jump again in the air: {Jump}"),
         "K": kit.key_hint("space"),
         "T": kit.sign("Too high? Jump twice"),
         "U": kit.sign("Plank to plank"),

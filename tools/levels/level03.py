@@ -150,7 +150,7 @@ def level():
         "1": kit.Thing("enemies/Snake", name="Small snake 1", **SMALL_SNAKE),
         "2": kit.Thing("enemies/Snake", name="Small snake 2", **SMALL_SNAKE),
         "3": kit.sign("Stand on the plate"),
-        "S": kit.sign("Punch with Ctrl"),
+        "S": kit.sign("Punch: {Punch}"),
         "K": kit.key_hint("ctrl"),
         "T": kit.sign("Some stand their ground"),
         "C": kit.sign("This one strikes: punch first"),

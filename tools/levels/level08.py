@@ -44,7 +44,7 @@ def level():
         ########################..####################..########################..######################..##################################################################################
     """, legend={
         "S": kit.sign("Monkeys throw: jump!"),
-        "T": kit.sign("Shoot back from afar: Up"),
+        "T": kit.sign("Shoot back from afar: {Shoot}"),
         "K": kit.key_hint("up", dy=1.6),
         "M": kit.Thing("enemies/Monkey", name="Monkey"),
         "U": kit.Thing("enemies/Monkey", name="HighMonkey"),
