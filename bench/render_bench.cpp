@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <vector>
 #include <fstream>
 
@@ -76,33 +77,41 @@ BENCHMARK(BM_TwoThousandSprites)->ArgNames({"flip", "tint"})->Args({0, 0})->Args
 namespace canopy {
 namespace {
 
-// One whole frame of the Sandbox as the game plays it (every module, the
-// view drawn every frame), in the software renderer at 1280x720 or 1920x1080.
-// The windowed figures (tools/measure_window.sh) add presenting to the
-// display and waiting for events.
-void BM_SandboxFrame(benchmark::State& state) {
-    setLogToStderr(false);
-    const auto data = std::filesystem::temp_directory_path() / "canopy-render-bench-data";
+// The Sandbox as the game plays it (every module, the view drawn every
+// frame), in the software renderer at the benchmark's width (16:9), after
+// 30 frames of play; nullptr (the benchmark skipped) if it does not load.
+std::unique_ptr<Engine> playSandbox(benchmark::State& state) {
     EngineConfig config;
     config.assetsDir = defaultAssetsDir();
-    config.dataDir = data;
-    Engine engine(config);
+    config.dataDir = std::filesystem::temp_directory_path() / "canopy-render-bench-data";
+    auto engine = std::make_unique<Engine>(config);
     RunOptions options;
     options.headless = true;
-    gameHooks().setup(engine, options);
-    auto* renderer = engine.subsystem<Renderer>();
+    gameHooks().setup(*engine, options);
+    auto* renderer = engine->subsystem<Renderer>();
     renderer->settings().offscreenWidth = static_cast<int>(state.range(0));
     renderer->settings().offscreenHeight = static_cast<int>(state.range(0)) * 9 / 16;
     renderer->setDrawEveryFrame(true);
-    if (!engine.scenes.loadNow(engine, "Sandbox")) {
+    if (!engine->scenes.loadNow(*engine, "Sandbox")) {
         state.SkipWithError("the Sandbox does not load");
-        return;
+        return nullptr;
     }
-    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) engine->frame(1.0f / 60.0f);
+    return engine;
+}
+
+// One whole frame of the Sandbox, at 1280x720 or 1920x1080. The windowed
+// figures (tools/measure_window.sh) add presenting to the display and
+// waiting for events.
+void BM_SandboxFrame(benchmark::State& state) {
+    setLogToStderr(false);
+    const auto engine = playSandbox(state);
+    if (!engine) return;
+    auto* renderer = engine->subsystem<Renderer>();
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        engine.frame(1.0f / 60.0f);
+        engine->frame(1.0f / 60.0f);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(times.begin(), times.end());
@@ -121,23 +130,9 @@ BENCHMARK(BM_SandboxFrame)->ArgName("width")->Arg(1280)->Arg(1920)->Unit(benchma
 // 120 Hz a frame has 8.3 ms.
 void BM_SandboxFrameThatCaptures(benchmark::State& state) {
     setLogToStderr(false);
-    const auto data = std::filesystem::temp_directory_path() / "canopy-render-bench-data";
-    EngineConfig config;
-    config.assetsDir = defaultAssetsDir();
-    config.dataDir = data;
-    Engine engine(config);
-    RunOptions options;
-    options.headless = true;
-    gameHooks().setup(engine, options);
-    auto* renderer = engine.subsystem<Renderer>();
-    renderer->settings().offscreenWidth = static_cast<int>(state.range(0));
-    renderer->settings().offscreenHeight = static_cast<int>(state.range(0)) * 9 / 16;
-    renderer->setDrawEveryFrame(true);
-    if (!engine.scenes.loadNow(engine, "Sandbox")) {
-        state.SkipWithError("the Sandbox does not load");
-        return;
-    }
-    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
+    const auto engine = playSandbox(state);
+    if (!engine) return;
+    auto* renderer = engine->subsystem<Renderer>();
     std::vector<double> shots;
     int frame = 0;
     for (auto _ : state) {
@@ -150,8 +145,8 @@ void BM_SandboxFrameThatCaptures(benchmark::State& state) {
             state.ResumeTiming();
         }
         const auto t0 = std::chrono::steady_clock::now();
-        if (shoot) captureScreen(engine, "SomeLevel");
-        engine.frame(1.0f / 60.0f);
+        if (shoot) captureScreen(*engine, "SomeLevel");
+        engine->frame(1.0f / 60.0f);
         if (shoot) shots.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     double sum = 0;
