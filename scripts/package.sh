@@ -4,13 +4,14 @@
 # into a scratch root with dpkg -x, the game there must find its assets, pass
 # --check and play a short headless run. lintian, desktop-file-validate and
 # appstreamcli check the package and its desktop files.
-# CANOPY_BUILD_DIR selects another build folder.
+# CANOPY_BUILD_DIR selects another build folder, CANOPY_JOBS caps the compile jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --package
 build=${CANOPY_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+source scripts/jobs.sh
+cmake --build "$build" -j"$jobs"
 rm -f "$build"/canopy_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 debs=("$build"/canopy_*_amd64.deb)

@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target canopy
+source scripts/jobs.sh
+cmake --build build -j"$jobs" --target canopy
 exec build/canopy "$@"

@@ -29,7 +29,8 @@ command -v "$cxx" >/dev/null || { echo "fuzz: $cxx not found" >&2; exit 1; }
 build=${CANOPY_FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANOPY_FUZZ=ON \
   -DCANOPY_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "$target" make_save_seeds
+source scripts/jobs.sh
+cmake --build "$build" -j"$jobs" --target "$target" make_save_seeds
 
 out=out/fuzz/$which
 corpus=$out/corpus
