@@ -7,26 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "app/setup.h"
-#include "engine/core/engine.h"
-#include "engine/runner/options.h"
 #include "engine/ui/widgets.h"
 #include "game/level_bot.h"
 #include "player/player.h"
-#include "support/harness.h"
-#include "temp_folder.h"
+#include "support/level_engine.h"
 
 using namespace canopy;
 
 TEST(BossLevel, TheBotBeatsTheBossAndTheGameClosesOnTheWinText) {
-    canopy::testing::TempFolder data;
-    test::LogCapture quiet;
-    Engine engine{EngineConfig{.headless = true, .assetsDir = std::string(CANOPY_SOURCE_DIR) + "/assets",
-                               .dataDir = data.path()}};
-    RunOptions options;
-    options.headless = true;
-    gameHooks().setup(engine, options);
-    ASSERT_TRUE(engine.scenes.loadNow(engine, "Level11"));
+    test::LevelEngine level;
+    Engine& engine = level.engine;
+    ASSERT_TRUE(level.load("Level11"));
     game::LevelBot bot{engine};
     std::string error;
     ASSERT_TRUE(bot.readPath(error)) << error;
@@ -53,7 +44,7 @@ TEST(BossLevel, TheBotBeatsTheBossAndTheGameClosesOnTheWinText) {
     EXPECT_FALSE(heroDied);
     EXPECT_NEAR(floorGone - bossGone, 1.05 - 0.2, 0.05) << "the floor fades for 1.05 s from the death, the boss goes at 0.2 s";
     EXPECT_LT(heroY, 4.0f) << "the hero fell through to the floor under the arena";
-    EXPECT_TRUE(std::filesystem::exists(data.path() / "saveGame.dat")) << "saved";
+    EXPECT_TRUE(std::filesystem::exists(level.data.path() / "saveGame.dat")) << "saved";
     ASSERT_TRUE(engine.scene.find("YouWinText")) << "the closing fade played to its end";
     EXPECT_EQ(engine.scenes.activeName(), "Level11") << "and the panel came before the win text led away";
     GameObject* next = engine.scene.find("LevelComplete/CompletePanel/Board/Next");

@@ -5,13 +5,9 @@
 
 #include <string>
 
-#include "app/setup.h"
-#include "engine/core/engine.h"
-#include "engine/runner/options.h"
 #include "player/inventory.h"
 #include "player/player.h"
-#include "support/harness.h"
-#include "temp_folder.h"
+#include "support/level_engine.h"
 #include "ui/tip_text.h"
 #include "world/collectable.h"
 #include "world/key_drop.h"
@@ -20,32 +16,16 @@ using namespace canopy;
 
 namespace {
 
-struct Level07 {
-    canopy::testing::TempFolder data;
-    test::LogCapture quiet;
-    Engine engine{EngineConfig{.headless = true, .assetsDir = std::string(CANOPY_SOURCE_DIR) + "/assets",
-                               .dataDir = data.path()}};
-
+struct Level07 : test::LevelEngine {
     Level07() {
-        RunOptions options;
-        options.headless = true;
-        gameHooks().setup(engine, options);
-        EXPECT_TRUE(engine.scenes.loadNow(engine, "Level07"));
+        EXPECT_TRUE(load("Level07"));
         seconds(0.2f);
     }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.frame(1.0f / 60.0f);
-    }
+    void seconds(float s) { step(static_cast<int>(s * 60)); }
     GameObject& hero() { return engine.scene.findObjectOfType<game::Player>()->gameObject(); }
     void put(Vec2 at) {
         hero().transform.setPosition({at.x, at.y, 0});
         seconds(0.5f);
-    }
-    void hold(KeyCode key, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = key;
-        engine.input.queue(e);
     }
     // The tip that waits for the gate key (the tree's waits for the axe).
     const game::TipText* gateTip(const game::Collectable& gate) {
@@ -67,12 +47,12 @@ TEST(Level07Locks, TheGateHoldsWithoutItsKeyAndTheLedgeKeyOpensIt) {
     const Vec2 before{gateX - 4, 5};
 
     level.put(before);
-    level.hold(KeyCode::Right, true);
+    level.press(KeyCode::Right);
     level.seconds(2);
     EXPECT_LT(level.hero().transform.position2D().x, gateX) << "the bars hold the hero back";
     EXPECT_TRUE(bars->activeSelf());
     EXPECT_NE(level.gateTip(*gate), nullptr) << "the tip stays while the key is missing";
-    level.hold(KeyCode::Right, false);
+    level.release(KeyCode::Right);
 
     // The key drop on the ledge gives the very key this gate asks for.
     game::KeyDrop* drop = nullptr;
@@ -86,7 +66,7 @@ TEST(Level07Locks, TheGateHoldsWithoutItsKeyAndTheLedgeKeyOpensIt) {
 
     level.put(before);
     EXPECT_EQ(level.gateTip(*gate), nullptr) << "back with the key, the tip is gone";
-    level.hold(KeyCode::Right, true);
+    level.press(KeyCode::Right);
     level.seconds(2);
     EXPECT_GT(level.hero().transform.position2D().x, gateX + 2) << "through the open gate";
     EXPECT_FALSE(bars->activeSelf());

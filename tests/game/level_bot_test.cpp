@@ -8,33 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/runner/options.h"
 #include "game/checkpoint.h"
 #include "game/level_bot.h"
-#include "app/setup.h"
 #include "player/player.h"
-#include "support/harness.h"
-#include "temp_folder.h"
+#include "support/level_engine.h"
 
 using namespace canopy;
 
 namespace {
 
-struct Level {
-    canopy::testing::TempFolder data;
-    test::LogCapture quiet;
-    Engine engine{EngineConfig{.headless = true, .assetsDir = std::string(CANOPY_SOURCE_DIR) + "/assets",
-                               .dataDir = data.path()}};
+struct Level : test::LevelEngine {
     game::LevelBot bot{engine};
 
     // Sets the game up and loads the scene `name` (none when empty).
     explicit Level(const std::string& name) {
-        RunOptions options;
-        options.headless = true;
-        gameHooks().setup(engine, options);
         if (!name.empty()) {
-            EXPECT_TRUE(engine.scenes.loadNow(engine, name)) << name;
+            EXPECT_TRUE(load(name)) << name;
         }
     }
 };

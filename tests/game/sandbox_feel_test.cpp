@@ -11,40 +11,18 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite.h"
-#include "engine/runner/options.h"
 #include "engine/ui/widgets.h"
-#include "app/setup.h"
 #include "player/hud.h"
 #include "player/player.h"
 #include "player/projectiles.h"
-#include "support/harness.h"
-#include "temp_folder.h"
+#include "support/level_engine.h"
 
 using namespace canopy;
 
 namespace {
 
-struct Sandbox {
-    canopy::testing::TempFolder data;
-    test::LogCapture quiet;
-    Engine engine{EngineConfig{.headless = true, .assetsDir = std::string(CANOPY_SOURCE_DIR) + "/assets",
-                               .dataDir = data.path()}};
-
-    Sandbox() {
-        RunOptions options;
-        options.headless = true;
-        gameHooks().setup(engine, options);
-        EXPECT_TRUE(engine.scenes.loadNow(engine, "Sandbox"));
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
-    }
-    void key(KeyCode k, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = k;
-        engine.input.queue(e);
-    }
+struct Sandbox : test::LevelEngine {
+    Sandbox() { EXPECT_TRUE(load("Sandbox")); }
     GameObject& object(std::string_view name) {
         GameObject* o = engine.scene.find(name);
         EXPECT_NE(o, nullptr) << name;
@@ -82,11 +60,11 @@ TEST(SandboxFeel, TheViewStartsOnTheHeroAndDoesNotGlide) {
 TEST(SandboxFeel, ADeathInThePitHappensOnScreenAndThePoseStays) {
     Sandbox s;
     s.step();
-    s.key(KeyCode::Right, true);
+    s.press(KeyCode::Right);
     auto* hero = s.hero().getComponent<game::Player>();
     int frames = 0;
     while (hero->isAlive && frames < 600) {
-        if (frames == 178) s.key(KeyCode::Right, false);
+        if (frames == 178) s.release(KeyCode::Right);
         s.step();
         ++frames;
     }
@@ -104,8 +82,8 @@ TEST(SandboxFeel, TheArrowLeavesOnTheFrameWhereTheBowLetsGo) {
     Sandbox s;
     s.step(30);  // standing still
     auto* anim = s.hero().getComponent<Animator>();
-    s.key(KeyCode::Up, true);
-    s.key(KeyCode::Up, false);
+    s.press(KeyCode::Up);
+    s.release(KeyCode::Up);
     int lastDrawFrame = -1;
     for (int frames = 0; frames < 60 && s.engine.scene.findObjectsOfType<game::Flecha>().empty(); ++frames) {
         ASSERT_EQ(anim->currentState(), frames == 0 ? "Idle" : "Arrow") << "drawing the bow, frame " << frames;

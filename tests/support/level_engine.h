@@ -36,6 +36,9 @@ struct LevelEngine {
         for (int i = 0; i < frames; ++i) engine.frame(1.0f / 60.0f);
     }
     void stepSeconds(float s) { step(static_cast<int>(s * 60 + 0.5f)); }
+    // A key going down or up, seen from the next frame on.
+    void press(KeyCode k) { key(InputEvent::Type::KeyDown, k); }
+    void release(KeyCode k) { key(InputEvent::Type::KeyUp, k); }
     // Steps frames until `done`, for at most `seconds`.
     bool until(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -77,6 +80,12 @@ struct LevelEngine {
     }
 
 private:
+    void key(InputEvent::Type type, KeyCode k) {
+        InputEvent e;
+        e.type = type;
+        e.key = k;
+        engine.input.queue(e);
+    }
     void pointer(InputEvent::Type type, Vec2 at) {
         InputEvent e;
         e.type = type;
