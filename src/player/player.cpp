@@ -31,7 +31,7 @@ void Player::start() {
 }
 
 void Player::update() {
-    const Input& in = engine().input;
+    const WorldInput in = engine().input.world();
 
     // The ground probe: a fixed rectangle under the feet.
     const bool wasGrounded = grounded;

@@ -16,7 +16,7 @@ void Player2::update() {
     grounded = hero::groundOnLine(engine(), transform(), groundCheck.get(), groundMask_);
     SetAnimations();
     // Holding "Fire1" punches again as soon as the cooldown is over.
-    if (engine().input.virtualButton("Fire1") && time().now() > nextAttack) Attack();
+    if (engine().input.world().virtualButton("Fire1") && time().now() > nextAttack) Attack();
 }
 
 // Steering from outside: on the ground, or at any time after the first

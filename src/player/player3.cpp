@@ -21,7 +21,7 @@ void Player3::start() {
 }
 
 void Player3::update() {
-    const Input& in = engine().input;
+    const WorldInput in = engine().input.world();
     grounded = hero::groundUnderFeet(engine(), transform(), groundMask_);
     // Movement with the command of the frames before.
     MovePlayer(speed);

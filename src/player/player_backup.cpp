@@ -18,7 +18,7 @@ void PlayerBackup::start() {
 }
 
 void PlayerBackup::update() {
-    const Input& in = engine().input;
+    const WorldInput in = engine().input.world();
     grounded = hero::groundUnderFeet(engine(), transform(), groundMask_);
     // "Jump" jumps, also for a dead hero.
     if (in.virtualButtonDown("Jump")) hero::jumpRule(engine(), grounded, jumping, doubleJump, rb2d.get(), jumpForce, fxJump);
@@ -36,7 +36,7 @@ void PlayerBackup::fixedUpdate() {
     if (!isAlive) return;
     Rigidbody* body = rb2d.get();
     if (!body) return;
-    const float h = engine().input.axis("Horizontal");
+    const float h = engine().input.world().axis("Horizontal");
     hero::setRunVelocity(*body, h * speed);
     hero::faceCommand(transform(), facingRight, h);
     hero::applyPendingJump(*body, jumping, jumpForce);

@@ -25,7 +25,7 @@ void Attack::start() { scene().destroy(gameObject(), timeDestroy); }
 void Attack::update() { transform().translate(transform().right() * (speed * time().delta())); }
 
 void ManaArrow::update() {
-    if (engine().input.keyDown(canopy::KeyCode::Space)) ManaPlayer();
+    if (engine().input.world().keyDown(canopy::KeyCode::Space)) ManaPlayer();
 }
 
 void ManaArrow::ManaPlayer() {

@@ -14,7 +14,7 @@ void ChaoColisao2::start() { comTile = gameObject().getComponent<TilemapCollider
 
 void ChaoColisao2::update() {
     // The drop key opens every drop-through floor of the scene at once.
-    if (engine().input.virtualButtonDown("Drop")) startRoutine(DownEffect(), "DownEffect");
+    if (engine().input.world().virtualButtonDown("Drop")) startRoutine(DownEffect(), "DownEffect");
 }
 
 void ChaoColisao2::Down() { startRoutine(DownEffect(), "DownEffect"); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hero_world.h"
+#include "ui/pause_menu.h"
 
 using namespace canopy;
 using namespace canopy::game;
@@ -147,4 +148,61 @@ TEST(PlayerMovement, TheGroundProbeSeesOnlyTheGroundLayerAndTouchHooksWriteTheCo
     EXPECT_FLOAT_EQ(p.commandedSpeed(), 0);
     p.WalkLeft();
     EXPECT_FLOAT_EQ(p.commandedSpeed(), -p.speedX);
+}
+
+// The pause panel takes the keys: whatever is pressed on it, also together
+// with the key that resumes, does nothing to the hero once the game goes on;
+// a key let go during the pause still stops the run it started.
+TEST(PlayerMovement, KeysPressedWhileThePauseIsUpDoNothingAfterResume) {
+    struct Case {
+        const char* what;
+        KeyCode heldBefore;              // held since before the pause (None: nothing)
+        std::vector<KeyCode> onPanel;    // pressed and let go while paused
+        KeyCode pressedWithResume;       // pressed in the frame of the resuming key
+    };
+    const Case cases[] = {
+        {"Space tapped three times on the panel", KeyCode::None, {KeyCode::Space, KeyCode::Space, KeyCode::Space}, KeyCode::None},
+        {"Space pressed with the resuming key", KeyCode::None, {}, KeyCode::Space},
+        {"Right pressed with the resuming key and held", KeyCode::None, {}, KeyCode::Right},
+        {"the up arrow and left Control on the panel", KeyCode::None, {KeyCode::Up, KeyCode::LeftControl}, KeyCode::None},
+        {"Right held into the pause and let go on it", KeyCode::Right, {}, KeyCode::None},
+    };
+    for (const Case& c : cases) {
+        HeroWorld w;
+        w.add<PauseMenu>("PauseMenu");
+        settle(w);
+        if (c.heldBefore != KeyCode::None) {
+            w.press(c.heldBefore);
+            w.step(2);
+        }
+        const float x = w.hero().transform.position2D().x, y = w.hero().transform.position2D().y;
+        const int mana = w.player().mana;
+        const float nextAttack = w.player().nextAttack;
+        w.tap(KeyCode::Escape);
+        w.step();
+        ASSERT_TRUE(PauseMenu::GameIsPaused(w.engine)) << c.what;
+        for (KeyCode k : c.onPanel) {
+            w.tap(k);
+            w.step(3);
+        }
+        if (c.heldBefore != KeyCode::None) {
+            w.release(c.heldBefore);
+            w.step();
+        }
+        w.tap(KeyCode::Escape);
+        if (c.pressedWithResume != KeyCode::None) w.press(c.pressedWithResume);
+        w.step();
+        ASSERT_FALSE(PauseMenu::GameIsPaused(w.engine)) << c.what;
+        w.step(30);
+        EXPECT_TRUE(w.player().isGrounded()) << c.what << ": no jump";
+        EXPECT_NEAR(w.hero().transform.position2D().y, y, 0.01f) << c.what << ": no jump";
+        EXPECT_FLOAT_EQ(w.player().commandedSpeed(), 0) << c.what << ": no run";
+        EXPECT_FLOAT_EQ(w.body().velocity().x, 0) << c.what << ": no run";
+        if (c.heldBefore == KeyCode::None) {
+            EXPECT_NEAR(w.hero().transform.position2D().x, x, 0.01f) << c.what << ": no step";
+        }
+        EXPECT_EQ(w.arrowsInFlight(), 0) << c.what << ": no arrow";
+        EXPECT_EQ(w.player().mana, mana) << c.what << ": no mana spent";
+        EXPECT_EQ(w.player().nextAttack, nextAttack) << c.what << ": no punch";
+    }
 }

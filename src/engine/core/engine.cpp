@@ -27,7 +27,7 @@ void Engine::frame(float realDelta) {
     ++time.frameCount;
 
     // 1.
-    input.beginFrame();
+    input.beginFrame(time.timeScale <= 0);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beginFrame(*this);
     scene.runPendingStarts();
 

@@ -72,7 +72,8 @@ void Input::queueDevice(const InputEvent& e) {
     }
 }
 
-void Input::beginFrame() {
+void Input::beginFrame(bool worldStill) {
+    worldStill_ = worldStill;
     down_.fill(false);
     up_.fill(false);
     buttonDown_.fill(false);

@@ -91,6 +91,8 @@ struct InputRemap {
     std::map<int, int> buttons;    // game joystick button -> physical button
 };
 
+class WorldInput;
+
 class Input {
 public:
     // No virtual axis or button, and every key passes as itself, until the
@@ -101,7 +103,13 @@ public:
     // The events waiting for the next frame, in the order they came.
     const std::vector<InputEvent>& queued() const { return queued_; }
     // Makes the queued events this frame's edges (called by the engine).
-    void beginFrame();
+    // `worldStill`: the frame begins with the game world's clock standing
+    // still (the game is paused); see WorldInput.
+    void beginFrame(bool worldStill = false);
+    // Whether this frame began with the world's clock standing still.
+    bool worldStill() const { return worldStill_; }
+    // This frame's input as the game world takes it (see WorldInput).
+    WorldInput world() const;
 
     bool key(KeyCode k) const { return held_[idx(k)]; }
     bool keyDown(KeyCode k) const { return down_[idx(k)]; }
@@ -161,6 +169,7 @@ private:
     std::vector<Touch> touches_;
     Device lastDevice_ = Device::None;
     bool touchSeen_ = false, focusLost_ = false, joystickUnplugged_ = false, listening_ = false;
+    bool worldStill_ = false;
     std::string joystickName_;
     std::vector<InputEvent> queued_;
     std::vector<KeyCode> physicalKeysDown_, queuedPhysicalKeys_;
@@ -168,5 +177,34 @@ private:
     InputBindings bindings_;
     InputRemap remap_;
 };
+
+// The keys, buttons and axes as the game world (the hero and what it works)
+// reads them. In a frame that began with the world's clock standing still
+// (the game paused) nothing is held or pressed for the world: what a player
+// presses on a pause panel works the panel, and does not jump, run or shoot
+// once the game goes on, also in the frame where the panel resumes it.
+// Releases come through as they are, so a key let go during the pause does
+// not leave the hero running. Menus and the pause key read Input itself.
+class WorldInput {
+public:
+    explicit WorldInput(const Input& in) : in_(in) {}
+
+    bool key(KeyCode k) const { return live() && in_.key(k); }
+    bool keyDown(KeyCode k) const { return live() && in_.keyDown(k); }
+    bool keyUp(KeyCode k) const { return in_.keyUp(k); }
+    bool button(int b) const { return live() && in_.button(b); }
+    bool buttonDown(int b) const { return live() && in_.buttonDown(b); }
+    bool buttonUp(int b) const { return in_.buttonUp(b); }
+    float axis(std::string_view name) const { return live() ? in_.axis(name) : 0.0f; }
+    bool virtualButton(std::string_view name) const { return live() && in_.virtualButton(name); }
+    bool virtualButtonDown(std::string_view name) const { return live() && in_.virtualButtonDown(name); }
+    bool virtualButtonUp(std::string_view name) const { return in_.virtualButtonUp(name); }
+
+private:
+    bool live() const { return !in_.worldStill(); }
+    const Input& in_;
+};
+
+inline WorldInput Input::world() const { return WorldInput(*this); }
 
 }  // namespace canopy
