@@ -107,6 +107,7 @@ void Audio::play(AudioChannel& channel) {
     std::erase_if(active_, [](const Handle<AudioChannel>& h) { return !h; });
     if (std::none_of(active_.begin(), active_.end(), [&](const auto& h) { return h.get() == &channel; }))
         active_.emplace_back(&channel);
+    if (takeUp(channel)) return;
     backend_->play(channel, channel.clip, scaled(channel), channel.loop);
     if (silent_) {
         constexpr std::size_t kKeep = 4096;
@@ -115,6 +116,47 @@ void Audio::play(AudioChannel& channel) {
                           channel.gameObject().name, channel.kind, engine_.time.preciseNow(),
                           engine_.time.frameCount});
     }
+}
+
+void Audio::stop(const AudioChannel& channel) {
+    if (!hold(channel)) backend_->stop(channel);
+}
+
+void Audio::release(const AudioChannel& channel) {
+    if (!hold(channel)) backend_->release(channel);
+}
+
+// A music channel that a scene load stops while it sounds goes on, on a
+// stand-in, for the next scene to take up.
+bool Audio::hold(const AudioChannel& channel) {
+    if (!handingOver_ || channel.kind != AudioKind::Music || !channel.clip || !backend_->isPlaying(channel))
+        return false;
+    HeldMusic held{std::make_unique<AudioChannel>(), channel.clip, channel.loop};
+    held.standIn->kind = AudioKind::Music;
+    backend_->handOver(channel, *held.standIn);
+    held_.push_back(std::move(held));
+    return true;
+}
+
+// A music channel asked to play the clip that the last scene left sounding
+// carries it on from where it is.
+bool Audio::takeUp(AudioChannel& channel) {
+    if (channel.kind != AudioKind::Music) return false;
+    auto same = [&](const HeldMusic& h) {
+        return h.loop == channel.loop && (h.clip == channel.clip || h.clip->path == channel.clip->path);
+    };
+    auto it = std::find_if(held_.begin(), held_.end(), same);
+    if (it == held_.end() || !backend_->isPlaying(*it->standIn)) return false;
+    backend_->handOver(*it->standIn, channel);
+    backend_->setVolume(channel, scaled(channel));
+    held_.erase(it);
+    return true;
+}
+
+void Audio::endHandOver() {
+    handingOver_ = false;
+    for (HeldMusic& h : held_) backend_->release(*h.standIn);
+    held_.clear();
 }
 
 }  // namespace canopy

@@ -74,6 +74,9 @@ public:
     virtual void play(const AudioChannel& channel, const std::shared_ptr<const AudioClip>& clip, float volume,
                       bool loop) = 0;
     virtual void stop(const AudioChannel& channel) = 0;
+    // `to` goes on with what `from` plays, where it is, without a restart
+    // (at `from`'s volume until told otherwise); `from` is left silent.
+    virtual void handOver(const AudioChannel& from, const AudioChannel& to) = 0;
     virtual bool isPlaying(const AudioChannel& channel) const = 0;
     virtual void setVolume(const AudioChannel& channel, float volume) = 0;
     // The channel is gone: stop it and forget it.
@@ -114,12 +117,24 @@ public:
 
     // For AudioChannel.
     void play(AudioChannel& channel);
-    void stop(const AudioChannel& channel) { backend_->stop(channel); }
+    void stop(const AudioChannel& channel);
     bool isPlaying(const AudioChannel& channel) const { return backend_->isPlaying(channel); }
-    void release(const AudioChannel& channel) { backend_->release(channel); }
+    void release(const AudioChannel& channel);
+
+    // Music across a scene load: a music channel that the old scene's end
+    // stops goes on sounding, held here, and a music channel of the new
+    // scene that starts the same clip (same looping) takes it over where it
+    // is instead of starting it again, so menus that share a track keep it
+    // going. Whatever the new scene does not take up stops once it is built.
+    void sceneUnloading(Engine&) override { handingOver_ = true; }
+    void sceneLoaded(Engine&) override { endHandOver(); }
+    void endFrame(Engine&) override { endHandOver(); }
 
 private:
     float scaled(const AudioChannel& channel) const;
+    bool hold(const AudioChannel& channel);
+    bool takeUp(AudioChannel& channel);
+    void endHandOver();
 
     Engine& engine_;
     std::unique_ptr<AudioBackend> backend_;
@@ -130,6 +145,15 @@ private:
     std::deque<PlayRecord> plays_;
     // Active channels, to re-apply volumes when the settings change.
     std::vector<Handle<AudioChannel>> active_;
+    // Music kept sounding over a scene load, each on a stand-in channel of
+    // its own until a channel of the new scene takes it up.
+    struct HeldMusic {
+        std::unique_ptr<AudioChannel> standIn;
+        std::shared_ptr<const AudioClip> clip;
+        bool loop = false;
+    };
+    std::vector<HeldMusic> held_;
+    bool handingOver_ = false;
 };
 
 // The backends; the device one returns nullptr (and says why) when there is no device.

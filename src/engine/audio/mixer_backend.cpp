@@ -47,6 +47,18 @@ public:
         if (auto it = slots_.find(&channel); it != slots_.end()) Mix_HaltChannel(it->second);
     }
 
+    void handOver(const AudioChannel& from, const AudioChannel& to) override {
+        auto it = slots_.find(&from);
+        if (it == slots_.end()) return;
+        const int mixerChannel = it->second;
+        slots_.erase(it);
+        if (auto old = slots_.find(&to); old != slots_.end()) {
+            Mix_HaltChannel(old->second);
+            free_.push_back(old->second);
+        }
+        slots_[&to] = mixerChannel;
+    }
+
     void release(const AudioChannel& channel) override {
         auto it = slots_.find(&channel);
         if (it == slots_.end()) return;

@@ -31,6 +31,13 @@ public:
         }
     }
     void stop(const AudioChannel& channel) override { sounding_.erase(&channel); }
+    void handOver(const AudioChannel& from, const AudioChannel& to) override {
+        auto it = sounding_.find(&from);
+        if (it == sounding_.end()) return;
+        const Sounding s = it->second;
+        sounding_.erase(it);
+        sounding_[&to] = s;
+    }
     void release(const AudioChannel& channel) override { sounding_.erase(&channel); }
     void setVolume(const AudioChannel&, float) override {}
 

@@ -57,6 +57,7 @@ bool SceneManager::applyPending(Engine& engine) {
 }
 
 bool SceneManager::loadNow(Engine& engine, const std::string& name) {
+    for (size_t i = 0; i < engine.subsystems().size(); ++i) engine.subsystems()[i]->sceneUnloading(engine);
     engine.scene.clear(true);
     active_ = name;
     ++loadCount_;

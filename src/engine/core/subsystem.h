@@ -16,6 +16,8 @@ public:
     virtual void afterUpdate(Engine&) {}
     // End of the frame, after destruction and scene changes: draw.
     virtual void endFrame(Engine&) {}
+    // The scene is about to be cleared to load another (or itself again).
+    virtual void sceneUnloading(Engine&) {}
     // A new scene was just built.
     virtual void sceneLoaded(Engine&) {}
 };

@@ -176,6 +176,67 @@ TEST_F(AudioTest, PlayOnStartPlaysWhenTheSceneWakesAndSwitchingOffStops) {
     EXPECT_EQ(audio.plays().size(), 1u);  // once per channel, not on every switch
 }
 
+// Menus that share a track keep it going from one scene to the next; a
+// scene with other music, or none, ends it. Both backends: the device one
+// moves the sounding mixer channel, the silent one its record.
+TEST(AudioSceneMusic, ASceneLoadKeepsTheTrackTheNextSceneAsksForAgain) {
+    for (Audio::Mode mode : {Audio::Mode::Silent, Audio::Mode::Device}) {
+        test::World w;
+        Audio& audio = w.engine.addSubsystem<Audio>(w.engine, mode);
+        if (mode == Audio::Mode::Device && audio.silent()) continue;  // no audio driver here
+        const auto menu = clip(w.engine, "music/menu.wav", 5.0f);
+        const auto level = clip(w.engine, "music/level.wav", 5.0f);
+        auto withMusic = [&](std::shared_ptr<const AudioClip> track, bool loop) {
+            return [&w, track, loop](Engine&, const std::string&) {
+                auto& m = w.add<AudioChannel>("Music");
+                m.kind = AudioKind::Music;
+                m.clip = track;
+                m.loop = loop;
+                m.playOnStart = true;
+                w.add<AudioChannel>("Effects").clip = track;
+            };
+        };
+        w.engine.scenes.setSceneList({"Menu", "SelectLevel", "Level", "Jingle", "Quiet"});
+        w.engine.scenes.addCodeScene("Menu", withMusic(menu, true));
+        w.engine.scenes.addCodeScene("SelectLevel", withMusic(menu, true));
+        w.engine.scenes.addCodeScene("Level", withMusic(level, true));
+        w.engine.scenes.addCodeScene("Jingle", withMusic(level, false));
+        w.engine.scenes.addCodeScene("Quiet", [](Engine&, const std::string&) {});
+        auto music = [&] { return w.scene().find("Music")->getComponent<AudioChannel>(); };
+        auto load = [&](const std::string& name) {
+            ASSERT_TRUE(w.engine.scenes.loadNow(w.engine, name));
+            w.step(10);
+        };
+        const char* device = mode == Audio::Mode::Device ? "device: " : "silent: ";
+
+        load("Menu");
+        load("SelectLevel");
+        EXPECT_TRUE(music()->isPlaying()) << device << "the new scene's channel carries the menu track";
+        EXPECT_EQ(audio.playingCount(), 1) << device;
+        if (audio.silent()) {
+            EXPECT_EQ(audio.plays().size(), 1u) << "not started again";
+        }
+        load("SelectLevel");
+        EXPECT_TRUE(music()->isPlaying()) << device << "a reload keeps it too";
+        load("Level");
+        EXPECT_TRUE(music()->isPlaying()) << device;
+        EXPECT_EQ(audio.playingCount(), 1) << device << "the menu track stopped for the level's";
+        if (audio.silent()) {
+            EXPECT_EQ(audio.plays().back().clip, "music/level.wav");
+        }
+        load("Jingle");
+        if (audio.silent()) {
+            EXPECT_EQ(audio.plays().size(), 3u) << "the same clip played once, not looped: a new start";
+        }
+        load("Level");
+        load("Quiet");
+        EXPECT_EQ(audio.playingCount(), 0) << device << "a scene without the track ends it";
+        load("Menu");
+        music()->stop();
+        EXPECT_FALSE(music()->isPlaying()) << device << "a stop within a scene is a stop";
+    }
+}
+
 // The device backend on SDL's dummy driver (the test environment sets it).
 TEST(AudioDeviceTest, MixerBackendKeepsOneClipPerChannel) {
     test::World w;
