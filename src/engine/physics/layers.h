@@ -3,8 +3,8 @@
 // (GameObject::layer is the index), and masks of layers for queries and
 // probes. Each engine's physics world owns its table (PhysicsWorld::layers());
 // the names come from the game's data (the scene list), and layer 0 is
-// always "Default". Which layers meet in contacts is the physics world's
-// collision matrix (PhysicsWorld::setLayerCollision).
+// always "Default". Which layers' solid colliders meet is the physics
+// world's collision matrix (PhysicsWorld::setLayerCollision).
 #include <array>
 #include <cstdint>
 #include <initializer_list>

@@ -63,6 +63,8 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider* a = colliderOf(fa);
     const Collider* b = colliderOf(fb);
     if (!a || !b) return true;
+    // A trigger notices every layer; the matrix keeps solid shapes apart.
+    if (fa->IsSensor() || fb->IsSensor()) return true;
     return (matrix[PhysicsWorldAccess::layer(*a)] >> PhysicsWorldAccess::layer(*b)) & 1u;
 }
 

@@ -51,8 +51,10 @@ public:
     // Whether trigger colliders count in overlap and line queries.
     bool queriesHitTriggers = true;
 
-    // Collision matrix: whether objects on two layers touch. All pairs touch
-    // at first. The named form logs and returns false for an unknown name.
+    // Collision matrix: whether the solid colliders of two layers touch. All
+    // pairs touch at first. Triggers are not kept apart by it: a trigger
+    // reports whatever enters it, on any layer. The named form logs and
+    // returns false for an unknown name.
     bool setLayerCollision(std::string_view layerA, std::string_view layerB, bool collide);
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;

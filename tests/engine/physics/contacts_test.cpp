@@ -203,8 +203,15 @@ TEST(Contacts, LayerMatrixKeepsLayersApart) {
     GameObject& ghost = box(w, "Ghost", {0, 1});
     ghost.layer = layerOf(w, "Enemy");
     GameObject& crate = box(w, "Crate", {2, 1});
+    // A trigger on a layer kept apart still reports what enters it.
+    GameObject& sense = box(w, "Sense", {-2, 0}, {1, 1});
+    sense.layer = layerOf(w, "Enemy");
+    sense.getComponent<Collider>()->isTrigger = true;
+    sense.getComponent<Rigidbody>()->gravityScale = 0;
+    Recorder& senseLog = sense.addComponent<Recorder>();
     w.stepSeconds(1);
     EXPECT_LT(ghost.transform.position().y, -1.0f);
     EXPECT_NEAR(crate.transform.position().y, 0.5f, 0.03f);
+    EXPECT_EQ(senseLog.count("trigger-enter Ground"), 1);
     EXPECT_FALSE(physics(w).setLayerCollision("Nowhere", "Ground", true));
 }
