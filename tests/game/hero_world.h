@@ -27,13 +27,14 @@
 
 namespace canopy::game::test {
 
-// Names the physics layers as the game does: from the real scene list.
+// Names the physics layers, and which of them meet, as the game does: from
+// the real scene list.
 inline void nameGameLayers(Engine& engine) {
     const AssetCache real(std::filesystem::path(CANOPY_SOURCE_DIR) / "assets");
     scene::Report report;
     const auto list = scene::SceneList::read(real, report);
     if (!list) throw std::runtime_error("the game's scene list does not read: " + report.summary());
-    PhysicsWorld::of(engine).layers().setNames(list->layers);
+    list->installLayers(PhysicsWorld::of(engine));
 }
 
 class HeroWorld : public canopy::test::World {

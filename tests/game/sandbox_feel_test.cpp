@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/scene_files.h"
 #include "engine/ui/widgets.h"
 #include "player/hud.h"
 #include "player/player.h"
@@ -147,6 +148,34 @@ TEST(SandboxFeel, TheAxePotionIsTakenWithASound) {
     auto* icon = s.object("Axe").getComponent<game::HUDaxe>();
     ASSERT_NE(icon->image.get(), nullptr);
     EXPECT_TRUE(icon->image->enabled()) << "the axe shows on the HUD";
+}
+
+// Dropped loot lands on the ground and lets the hero walk through it: a life
+// potion at full health stays where it fell, and a coin is still taken.
+TEST(SandboxFeel, TheHeroWalksThroughDroppedLootAndStillTakesIt) {
+    Sandbox s;
+    s.step();
+    auto drop = [&](const std::string& prefab, float x) -> GameObject& {
+        scene::Report report;
+        GameObject* tpl = scene::SceneFiles::of(s.engine).prefabs().get(prefab, report);
+        EXPECT_NE(tpl, nullptr) << prefab << ": " << report.summary();
+        return s.engine.scene.instantiate(*tpl, {x, 6, 0}, {});
+    };
+    GameObject& potion = drop("loot/PotionHPDrop", 9.5f);
+    GameObject& coin = drop("loot/CoinDrop", 10.0f);
+    const Handle<GameObject> coinLeft(&coin);
+    s.step(60);
+    const Vec2 landed = potion.transform.position2D();
+    ASSERT_LT(landed.y, 6.0f) << "the potion fell";
+    ASSERT_GT(landed.y, 3.0f) << "onto the ground";
+    ASSERT_EQ(s.hero().getComponent<game::Player>()->health, 3) << "full health: the potion is not for drinking";
+    s.press(KeyCode::Right);
+    EXPECT_TRUE(s.until([&] { return s.hero().transform.position2D().x > landed.x + 1.5f; }, 3))
+        << "the hero passes the potion";
+    s.release(KeyCode::Right);
+    s.step();
+    EXPECT_NEAR(potion.transform.position2D().x, landed.x, 0.05f) << "not pushed along";
+    EXPECT_FALSE(coinLeft) << "the coin on the way was taken";
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ def level():
         ("punch", 197.8, 6, "Ghost 2"),
         ("punch", 209.5, 8, "Toucan 3"),   # under the dragon's ledge
         ("double jump", 211.2),            # up onto it
+        ("wait", 225, 5),                  # on the ledge's end, while the dragon below walks past
         ("run", 230),                      # over the ledge and down into the second pit
         ("shoot", 230, 2, "Dragon 2"),     # mana again from the potion by the checkpoint
         ("punch", 230.6, 12, "Dragon 2"),

@@ -45,8 +45,8 @@ bool SceneFiles::install() {
     for (auto& f : report.findings()) logError(f.text());
     if (!list) return false;
     list_ = std::move(*list);
-    // The physics world's layer table is named by the scene list only.
-    for (const std::string& problem : PhysicsWorld::of(engine_).layers().setNames(list_.layers))
+    // The physics world's layer table, and which layers meet, come from the scene list only.
+    for (const std::string& problem : list_.installLayers(PhysicsWorld::of(engine_)))
         logError(std::string(SceneList::kFile) + ": " + problem);
     // Scenes made in code keep their place after the listed ones.
     std::vector<std::string> names = list_.names();

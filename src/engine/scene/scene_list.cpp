@@ -1,8 +1,10 @@
 #include "engine/scene/scene_list.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "engine/physics/physics_world.h"
 #include "engine/scene/files.h"
 
 namespace canopy::scene {
@@ -72,7 +74,50 @@ std::optional<SceneList> SceneList::read(const AssetCache& assets, Report& repor
                 else bad("a layer name must be a text");
             }
     }
+    if (doc->contains("layerCollisions")) {
+        const Json& t = (*doc)["layerCollisions"];
+        const auto known = [&](const std::string& name) {
+            return name == "Default" || std::find(list.layers.begin(), list.layers.end(), name) != list.layers.end();
+        };
+        if (!t.is_object()) bad("\"layerCollisions\" must map layer names to the layers they meet");
+        else
+            for (const auto& [layer, meets] : t.items()) {
+                if (!known(layer)) {
+                    bad("\"layerCollisions\" names the layer \"" + layer + "\", which \"layers\" does not list");
+                    continue;
+                }
+                if (!meets.is_array()) {
+                    bad("\"layerCollisions\" of \"" + layer + "\" must be an array of layer names");
+                    continue;
+                }
+                std::vector<std::string> names;
+                for (const Json& n : meets) {
+                    if (!n.is_string() || !known(n.get<std::string>()))
+                        bad("\"layerCollisions\" of \"" + layer + "\": " + shortText(n) + " is not a layer of \"layers\"");
+                    else
+                        names.push_back(n.get<std::string>());
+                }
+                list.layerCollisions.emplace_back(layer, std::move(names));
+            }
+    }
     return list;
+}
+
+std::vector<std::string> SceneList::installLayers(PhysicsWorld& world) const {
+    std::vector<std::string> problems = world.layers().setNames(layers);
+    LayerTable& table = world.layers();
+    for (int a = 0; a < LayerTable::kCount; ++a)
+        for (int b = a; b < LayerTable::kCount; ++b) world.setLayerCollision(a, b, true);
+    for (const auto& [layer, meets] : layerCollisions) {
+        const int a = table.index(layer);
+        if (a < 0) continue;  // already a problem of the table's names
+        for (int b = 0; b < LayerTable::kCount; ++b) {
+            const bool listed = std::any_of(meets.begin(), meets.end(),
+                                            [&](const std::string& n) { return table.index(n) == b; });
+            if (!listed) world.setLayerCollision(a, b, false);
+        }
+    }
+    return problems;
 }
 
 }  // namespace canopy::scene

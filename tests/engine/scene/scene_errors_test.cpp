@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_fixture.h"
 #include "engine/core/json.h"
+#include "engine/physics/physics_world.h"
 #include "support/harness.h"
 
 namespace canopy::test {
@@ -177,6 +178,37 @@ TEST(SceneErrors, BrokenSceneListIsRefused) {
     f.write("scenes/scenes.json", "{\"scenes\": [");
     EXPECT_FALSE(f.files->install());
     EXPECT_TRUE(log.contains("scenes/scenes.json: bad file: not valid JSON"));
+}
+
+// The layer collision table names only listed layers; what it says reaches
+// the physics world when the list is installed.
+TEST(SceneErrors, TheLayerCollisionTableNamesListedLayers) {
+    LogCapture log;
+    SceneFixture f;
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "A"}], "layers": ["Default", "Ground", "Pickup", "Enemy"],
+        "layerCollisions": {"Pickup": ["Ground", "Lava"], "Water": ["Ground"], "Enemy": "Ground"}})");
+    scene::Report report;
+    auto list = scene::SceneList::read(f.engine->assets, report);
+    ASSERT_TRUE(list);
+    const std::string text = report.summary();
+    EXPECT_EQ(report.findings().size(), 3u) << text;
+    EXPECT_NE(text.find("\"Lava\" is not a layer"), std::string::npos) << text;
+    EXPECT_NE(text.find("names the layer \"Water\""), std::string::npos) << text;
+    EXPECT_NE(text.find("of \"Enemy\" must be an array"), std::string::npos) << text;
+
+    f.write("scenes/scenes.json", R"({"scenes": [{"name": "A"}], "layers": ["Default", "Ground", "Pickup", "Enemy"],
+        "layerCollisions": {"Pickup": ["Ground"], "Enemy": ["Default", "Ground", "Enemy"]}})");
+    ASSERT_TRUE(f.files->install());
+    const PhysicsWorld& world = PhysicsWorld::of(*f.engine);
+    const auto meet = [&](const char* a, const char* b) {
+        return world.layersCollide(world.layers().index(a), world.layers().index(b));
+    };
+    EXPECT_TRUE(meet("Pickup", "Ground"));
+    EXPECT_FALSE(meet("Pickup", "Default"));
+    EXPECT_FALSE(meet("Pickup", "Pickup"));
+    EXPECT_FALSE(meet("Enemy", "Pickup")) << "left out by both";
+    EXPECT_TRUE(meet("Enemy", "Default"));
+    EXPECT_TRUE(meet("Default", "Ground")) << "layers the table does not name meet every layer";
 }
 
 }  // namespace
