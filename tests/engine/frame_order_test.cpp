@@ -53,7 +53,53 @@ struct Waiter : Behaviour {
 };
 CANOPY_REFLECT(Waiter) {}
 
+// Steps the scene must find however they are declared: privately, in a base
+// class, or only one of the two.
+struct Stepper : Behaviour {
+    Journal* journal = nullptr;
+    std::string id;
+    void note(const char* what) {
+        if (journal) journal->add(id + "." + what);
+    }
+};
+struct PrivateSteps : Stepper {
+private:
+    void update() override { note("update"); }
+    void fixedUpdate() override { note("fixed"); }
+};
+struct UpdatingBase : Stepper {
+    void update() override { note("update"); }
+};
+struct InheritedUpdate : UpdatingBase {};
+struct PhysicsOnly : Stepper {
+    void fixedUpdate() override { note("fixed"); }
+};
+struct NoSteps : Stepper {};
+CANOPY_REFLECT(PrivateSteps) {}
+CANOPY_REFLECT(InheritedUpdate) {}
+CANOPY_REFLECT(PhysicsOnly) {}
+CANOPY_REFLECT(NoSteps) {}
+
 }  // namespace
+
+TEST(FrameOrder, EveryDeclaredStepRunsInTheOrderTheBehavioursCameIn) {
+    Journal j;
+    World w;
+    auto tag = [&](Stepper& s, const char* id) {
+        s.journal = &j;
+        s.id = id;
+    };
+    tag(w.add<InheritedUpdate>("a"), "inherited");
+    tag(w.add<NoSteps>("b"), "none");
+    tag(w.add<PhysicsOnly>("c"), "physics");
+    tag(w.add<PrivateSteps>("d"), "private");
+    auto& late = w.add<Recorder>("e");
+    late.journal = &j;
+    w.step();
+    j.lines.erase(std::remove(j.lines.begin(), j.lines.end(), "r.start"), j.lines.end());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"physics.fixed", "private.fixed", "r.fixed", "inherited.update",
+                                                  "private.update", "r.update"}));
+}
 
 TEST(FrameOrder, KeyPressedBeforeFrameIsSeenByThatFramesUpdateOnly) {
     Journal j;  // outlives the world, whose objects write to it when destroyed

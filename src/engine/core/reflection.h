@@ -102,6 +102,10 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
     std::vector<RequirementInfo> requirements;
+    // For a behaviour: whether its class (or a base below Behaviour) has its
+    // own update() and fixedUpdate(). The scene calls only those that do.
+    bool updates = true;
+    bool fixedUpdates = true;
 
     // The reflected base class's table, if any (looked up late, so registration
     // order across files does not matter).
@@ -230,6 +234,20 @@ private:
 };
 
 namespace detail {
+// False when T's update() (or fixedUpdate()) is the empty one of Behaviour;
+// one that cannot be seen from here (declared private) counts as its own.
+template <class T>
+constexpr bool ownsUpdate() {
+    if constexpr (requires { &T::update; }) return !std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool ownsFixedUpdate() {
+    if constexpr (requires { &T::fixedUpdate; })
+        return !std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>;
+    else return true;
+}
+
 template <class T>
 struct Registrar {
     Registrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
@@ -239,6 +257,10 @@ struct Registrar {
         if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::make_unique<T>(); };
         if constexpr (std::is_copy_constructible_v<T>)
             info.clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            info.updates = ownsUpdate<T>();
+            info.fixedUpdates = ownsFixedUpdate<T>();
+        }
         TypeInfo& added = TypeRegistry::instance().add(std::move(info));
         TypeBuilder<T> builder(added);
         describe(builder);

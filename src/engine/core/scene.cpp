@@ -101,7 +101,11 @@ Scene::BuildScope::~BuildScope() {
 }
 
 void Scene::registerBehaviour(Behaviour& b) {
-    if (simulated_) behaviours_.push_back(&b);
+    if (!simulated_) return;
+    // A class the registry does not know is called every time.
+    const TypeInfo* type = TypeRegistry::instance().of(b);
+    if (!type || type->updates) updaters_.push_back(&b);
+    if (!type || type->fixedUpdates) fixedUpdaters_.push_back(&b);
 }
 
 void Scene::behaviourActivated(Behaviour& b) {
@@ -255,7 +259,8 @@ void Scene::destroyComponentNow(Component& c) {
             guarded(*b, "onDestroy", [&] { b->onDestroy(); });
         }
         endRoutinesOf(*b);
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        for (auto* list : {&updaters_, &fixedUpdaters_})
+            std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
     }
     c.markDead();
     c.updateLive();
@@ -279,7 +284,8 @@ void Scene::compact() {
         return !r->running && (r->finished || !r->ownerToken->alive || r->routine.done());
     });
     std::erase_if(invokes_, [](const InvokeEntry& i) { return i.done || !i.ownerToken->alive; });
-    std::erase_if(behaviours_, [](Behaviour* b) { return b == nullptr || !b->alive(); });
+    for (auto* list : {&updaters_, &fixedUpdaters_})
+        std::erase_if(*list, [](Behaviour* b) { return b == nullptr || !b->alive(); });
     std::erase_if(unborn_, [](GameObject* o) { return !o->alive(); });
     // Routine frames of dead objects are gone above; now free the objects.
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
@@ -350,17 +356,17 @@ void Scene::runPendingStarts() {
 }
 
 void Scene::runFixedUpdate() {
-    const size_t n = behaviours_.size();
+    const size_t n = fixedUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = fixedUpdaters_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) guarded(*b, "fixedUpdate", [&] { b->fixedUpdate(); });
     }
 }
 
 void Scene::runUpdate() {
-    const size_t n = behaviours_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = updaters_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) guarded(*b, "update", [&] { b->update(); });
     }
 }

@@ -122,7 +122,10 @@ private:
     int buildDepth_ = 0;
     std::vector<GameObject*> unborn_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // The behaviours whose class has an update() / fixedUpdate() of its own
+    // (most idle objects have neither), in the order they were added.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> fixedUpdaters_;
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;
