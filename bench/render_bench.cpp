@@ -59,7 +59,7 @@ void BM_TwoThousandSprites(benchmark::State& state) {
         GameObject& o = engine.scene.createObject("S");
         o.transform.setPosition({engine.random.range(-11.0f, 11.0f), engine.random.range(-6.0f, 6.0f), 0});
         auto& r = o.addComponent<SpriteRenderer>();
-        r.sprite = engine.assets.get<Sprite>("sprites/atlas.json#f" + std::to_string(i % 64));
+        r.setSprite(engine.assets.get<Sprite>("sprites/atlas.json#f" + std::to_string(i % 64)));
         r.color = {1, 1, 1, state.range(1) ? 0.9f : 1.0f};
         r.flipX = (i % 2) && state.range(0);
         r.sortingOrder = i % 4;

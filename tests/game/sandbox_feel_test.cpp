@@ -75,7 +75,7 @@ TEST(SandboxFeel, ADeathInThePitHappensOnScreenAndThePoseStays) {
     EXPECT_TRUE(s.heroOnScreen()) << "the body lies in the pit, in view";
     auto* anim = s.hero().getComponent<Animator>();
     EXPECT_EQ(anim->currentState(), "Death");
-    EXPECT_EQ(s.hero().getComponent<SpriteRenderer>()->sprite->frameName, "death_5")
+    EXPECT_EQ(s.hero().getComponent<SpriteRenderer>()->sprite()->frameName, "death_5")
         << "the death pose has played to its last frame";
 }
 
@@ -106,7 +106,7 @@ TEST(SandboxFeel, AHitPlaysTheHurtFramesDuringTheFlash) {
     std::set<std::string> shown;
     for (int i = 0; i < 36; ++i) {
         s.step();
-        if (sprite->enabled()) shown.insert(sprite->sprite->frameName);
+        if (sprite->enabled()) shown.insert(sprite->sprite()->frameName);
     }
     EXPECT_EQ(shown, (std::set<std::string>{"hurt_0", "hurt_1"})) << "the hurt frames in every shown moment of 0.6 s";
     s.step(12);

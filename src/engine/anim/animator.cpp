@@ -160,7 +160,7 @@ bool Animator::showUpTo(long long frame) {
     shownFrame_ = frame;
     const auto& shown = clip.frames[static_cast<size_t>(clip.loop ? frame % n : frame)];
     findTargets();
-    if (spriteTarget_) spriteTarget_->sprite = shown;
+    if (spriteTarget_) spriteTarget_->setSprite(shown);
     // A screen picture animates the same way (a fade veil over the screen).
     if (imageTarget_) imageTarget_->sprite = shown;
     // An event that restarts a state whose first frame fires it again would

@@ -36,6 +36,10 @@ void Drawable::onLiveChanged(bool live) {
     if (auto* r = engine().subsystem<Renderer>()) r->show(*this);
 }
 
+void Drawable::wake() {
+    if (renderer_) renderer_->wake(*this);
+}
+
 void Drawable::onDestroyed() {
     if (renderer_) renderer_->forget(*this);
 }

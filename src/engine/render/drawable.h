@@ -78,17 +78,29 @@ public:
     virtual bool bounds(WorldBox& box) const = 0;
     // Draws the picture shifted by `offset` world units (a moving body's smoothing).
     virtual void draw(const DrawContext& ctx, Vec2 offset) const = 0;
+    // A box holding the picture with either flip, good for as long as the
+    // object's transform does not change and the drawable does not call
+    // wake(); false when there is none. A drawable with one that stood
+    // still for a while rests: frames look at it only when it is near the view.
+    virtual bool restingBounds(WorldBox& /*box*/) const { return false; }
 
     // Order among equal sorting layers and orders: the order drawables first showed.
     std::uint64_t sequence() const { return sequence_; }
 
     void onLiveChanged(bool live) override;
     void onDestroyed() override;
+    // A resting picture whose transform (or a parent's) changed wakes.
+    void onTransformChanged() override { wake(); }
+
+protected:
+    // Something restingBounds depends on changed (besides the transform).
+    void wake();
 
 private:
     friend class Renderer;
     Renderer* renderer_ = nullptr;
-    std::size_t slot_ = 0;           // index in the renderer's list
+    std::uint32_t slot_ = 0;         // index in the renderer's loose or resting list
+    bool resting_ = false;
     std::uint64_t sequence_ = 0;
 };
 

@@ -51,7 +51,8 @@ Renderer::Renderer(RenderSettings settings) : settings_(std::move(settings)) {
 
 Renderer::~Renderer() {
     finishCaptures();
-    for (Drawable* d : drawables_) d->renderer_ = nullptr;
+    for (const Loose& e : loose_) e.drawable->renderer_ = nullptr;
+    for (const Resting& r : resting_) r.drawable->renderer_ = nullptr;
     if (pixelTarget_) SDL_DestroyTexture(pixelTarget_);
     chunks_.reset();
     batch_.reset();

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/scene.h"
 #include "engine/core/subsystem.h"
 #include "engine/render/capture.h"
 #include "engine/render/capture_writer.h"
@@ -112,6 +114,20 @@ private:
     void show(Drawable& d);
     void forget(Drawable& d);
     void findDrawables(Engine& engine);
+    // Drawables that stand still rest in a grid (see world_draw.cpp).
+    struct Loose {
+        Drawable* drawable = nullptr;
+        std::uint32_t changes = 0;  // the transform's change count last frame (low bits: only compared)
+        std::uint32_t calm = 0;     // frames since it last changed
+    };
+    struct Resting {
+        Drawable* drawable = nullptr;
+        WorldBox box;
+    };
+    void addLoose(Drawable& d);
+    void rest(Drawable& d, const WorldBox& box);
+    void dropResting(Drawable& d);
+    void wake(Drawable& d);
 
     // Where the world lands in the window this frame.
     struct ViewGeometry {
@@ -166,7 +182,9 @@ private:
     int preparedW_ = 0, preparedH_ = 0;    // the size of picture the capture writer keeps ready
     CaptureWriter writer_;
     RenderStats stats_;
-    std::vector<Drawable*> drawables_;
+    std::vector<Loose> loose_;
+    std::vector<Resting> resting_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // resting_ slots by cell
     std::vector<DrawItem> items_;          // this frame's, kept to reuse its memory
     std::uint64_t nextSequence_ = 0;
     const Engine* scannedFor_ = nullptr;

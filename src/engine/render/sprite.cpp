@@ -87,7 +87,7 @@ std::shared_ptr<Sprite> AssetLoader<Sprite>::load(const fs::path& file, AssetCac
 }
 
 CANOPY_REFLECT(SpriteRenderer) {
-    t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color);
+    t.property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::setSprite).field("color", &SpriteRenderer::color);
     t.field("flipX", &SpriteRenderer::flipX).field("flipY", &SpriteRenderer::flipY);
     t.field("sortingLayer", &SpriteRenderer::sortingLayer).field("sortingOrder", &SpriteRenderer::sortingOrder);
 }

@@ -44,18 +44,24 @@ class ParallaxLayer;
 
 class SpriteRenderer : public Drawable {
 public:
-    std::shared_ptr<const Sprite> sprite;
     Color color = Color::white();   // tint, with alpha
     bool flipX = false;
     bool flipY = false;
 
-    bool hidden() const override { return !sprite || color.a <= 0; }
+    // The picture shown (set through setSprite, so that a picture at rest
+    // that changes its size is seen).
+    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+    void setSprite(std::shared_ptr<const Sprite> sprite);
+
+    bool hidden() const override { return !sprite_ || color.a <= 0; }
     bool bounds(WorldBox& box) const override;
+    bool restingBounds(WorldBox& box) const override;
     void draw(const DrawContext& ctx, Vec2 offset) const override;
     void onLiveChanged(bool live) override;
 
 private:
     friend class ParallaxLayer;
+    std::shared_ptr<const Sprite> sprite_;
     // The object's live ParallaxLayer, if any (it tells us when it changes).
     Handle<const ParallaxLayer> parallax_;
 };

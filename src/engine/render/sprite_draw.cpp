@@ -26,6 +26,17 @@ Extent extentOf(const Sprite& sp, bool flipX, bool flipY) {
 
 }  // namespace
 
+void SpriteRenderer::setSprite(std::shared_ptr<const Sprite> sprite) {
+    // A resting box holds while the new picture has the old one's size and pivot.
+    const Sprite* old = sprite_.get();
+    const Sprite* now = sprite.get();
+    const bool sameShape = old && now && old->pixelsPerUnit == now->pixelsPerUnit && old->frame.w == now->frame.w &&
+                           old->frame.h == now->frame.h && old->frame.pivot.x == now->frame.pivot.x &&
+                           old->frame.pivot.y == now->frame.pivot.y;
+    sprite_ = std::move(sprite);
+    if (!sameShape) wake();
+}
+
 void SpriteRenderer::onLiveChanged(bool live) {
     if (live) {
         auto* layer = gameObject().getComponent<ParallaxLayer>();
@@ -38,25 +49,43 @@ void ParallaxLayer::onLiveChanged(bool live) {
     for (auto* s : gameObject().getComponents<SpriteRenderer>()) {
         if (live) s->parallax_ = this;
         else if (s->parallax_.get() == this) s->parallax_ = nullptr;
+        s->wake();  // a background is shifted when drawn: it has no resting box
     }
 }
 
-bool SpriteRenderer::bounds(WorldBox& box) const {
-    // A background layer is shifted and repeated when drawn.
-    if (parallax_.get()) return false;
-    const Extent e = extentOf(*sprite, flipX, flipY);
-    const Affine& m = transform().localToWorld();
+namespace {
+WorldBox boxOf(const Affine& m, const Extent& e) {
+    WorldBox box;
     box.lo = box.hi = transformed(m, {e.x0, e.y0}, {});
     for (Vec2 corner : {Vec2{e.x1, e.y0}, Vec2{e.x1, e.y1}, Vec2{e.x0, e.y1}}) {
         const Vec2 p = transformed(m, corner, {});
         box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y)};
         box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y)};
     }
+    return box;
+}
+}  // namespace
+
+bool SpriteRenderer::restingBounds(WorldBox& box) const {
+    if (!sprite_ || parallax_.get()) return false;
+    // Either flip: the extent mirrored about the pivot, both ways.
+    const Extent a = extentOf(*sprite_, false, false), b = extentOf(*sprite_, true, true);
+    box = boxOf(transform().localToWorld(), {std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0),
+                                             std::max(a.y1, b.y1)});
+    return true;
+}
+
+bool SpriteRenderer::bounds(WorldBox& box) const {
+    // A background layer is shifted and repeated when drawn.
+    if (parallax_.get()) return false;
+    const Extent e = extentOf(*sprite_, flipX, flipY);
+    const Affine& m = transform().localToWorld();
+    box = boxOf(m, e);
     return true;
 }
 
 void SpriteRenderer::draw(const DrawContext& ctx, Vec2 offset) const {
-    const Sprite& sp = *sprite;
+    const Sprite& sp = *sprite_;
     const Affine& m = transform().localToWorld();
     const Extent e = extentOf(sp, flipX, flipY);
     // The texture is looked up for the first copy on screen only.

@@ -90,7 +90,7 @@ protected:
         anim = &hero->addComponent<Animator>();
         anim->controller = controller;
     }
-    std::string shown() const { return renderer->sprite ? renderer->sprite->frameName : ""; }
+    std::string shown() const { return renderer->sprite() ? renderer->sprite()->frameName : ""; }
 
     test::World w;
     std::shared_ptr<const AnimatorController> controller;

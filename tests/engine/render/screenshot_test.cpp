@@ -54,7 +54,7 @@ protected:
         GameObject& o = world.create(name, parent);
         o.transform.setPosition({at, 0});
         auto& r = o.addComponent<SpriteRenderer>();
-        r.sprite = world.engine.assets.get<Sprite>(std::string("sprites/parts.json#") + frame);
+        r.setSprite(world.engine.assets.get<Sprite>(std::string("sprites/parts.json#") + frame));
         return r;
     }
     Tilemap& tiles(Vec2 at, std::vector<std::uint32_t> cells, Color color) {
@@ -216,6 +216,53 @@ TEST_F(Screenshot, OffScreenPicturesAreCulled) {
     EXPECT_EQ(renderer->stats().culled, 1);
 }
 
+// Pictures that stand still rest where a frame does not look at them; any
+// change must bring them back: a move of their own or of a parent, a larger
+// picture, a flip about an off-centre pivot, and going away.
+TEST_F(Screenshot, PicturesAtRestShowAgainWhenAnythingAboutThemChanges) {
+    ASSERT_TRUE(test::writePng(dir.file("sprites/long.png"), 64, 16, [](int, int) { return kRed; }));
+    test::writeText(dir.file("sprites/long.json"),
+                    R"({"image": "long.png", "pixelsPerUnit": 16,
+                        "frames": {"stub": {"rect": [0, 0, 16, 16], "pivot": [0, 0.5]},
+                                   "ahead": {"rect": [0, 0, 64, 16], "pivot": [0, 0.5]},
+                                   "behind": {"rect": [0, 0, 64, 16], "pivot": [1, 0.5]}}})");
+    auto longSprite = [&](const char* name, Vec2 at, const char* frame) -> SpriteRenderer& {
+        GameObject& o = world.create(name);
+        o.transform.setPosition({at, 0});
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.setSprite(world.engine.assets.get<Sprite>(std::string("sprites/long.json#") + frame));
+        return r;
+    };
+    renderer->setDrawEveryFrame(true);
+    SpriteRenderer& moved = sprite("Moved", {30, 0}, "white");
+    GameObject& holder = world.create("Holder");
+    holder.transform.setPosition({30, 3});
+    sprite("Child", {30, 3}, "white", &holder);
+    SpriteRenderer& grown = longSprite("Grown", {12, -3}, "stub");      // 12..13: out of view
+    SpriteRenderer& flipped = longSprite("Flipped", {11.5f, 2}, "ahead");  // 11.5..15.5: out of view
+    SpriteRenderer& gone = sprite("Gone", {6, 0}, "white");
+    world.step(40);  // long enough for all of them to rest
+    {
+        test::Picture pic(shoot());
+        EXPECT_EQ(pic.hex(1024, 360), "#FFFFFF");  // Gone, in view
+        EXPECT_EQ(pic.hex(256, 360), "#000000");
+        EXPECT_EQ(pic.hex(1216, 552), "#000000");
+        EXPECT_EQ(pic.hex(1216, 232), "#000000");
+    }
+    moved.transform().setPosition({-6, 0, 0});
+    holder.transform.setPosition({-3, 3, 0});
+    grown.setSprite(world.engine.assets.get<Sprite>("sprites/long.json#behind"));  // now 8..12
+    flipped.flipX = true;                                                         // now 7.5..11.5
+    world.scene().destroy(gone.gameObject());
+    world.step();
+    test::Picture pic(shoot());
+    EXPECT_EQ(pic.hex(256, 360), "#FFFFFF") << "moved into view";
+    EXPECT_EQ(pic.hex(448, 168), "#FFFFFF") << "its parent moved into view";
+    EXPECT_EQ(pic.hex(1216, 552), "#FF0000") << "a larger picture reaching into view";
+    EXPECT_EQ(pic.hex(1216, 232), "#FF0000") << "flipped into view";
+    EXPECT_EQ(pic.hex(1024, 360), "#000000") << "destroyed";
+}
+
 TEST_F(Screenshot, TheViewHeightHoldsForAnyShape) {
     // 11.25 units high whatever the window's shape: fit fills the height;
     // whole-number scaling fills k * 180 pixels of it, centred, k as large as fits.
@@ -306,7 +353,7 @@ TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
         test::writeText(dir.file("sprites/bad.json"), R"({"image": "bad.png", "frames": {"a": {"rect": [0, 0, 4, 4]}}})");
         test::LogCapture log;
         GameObject& o = fresh.create("Bad");
-        o.addComponent<SpriteRenderer>().sprite = fresh.engine.assets.get<Sprite>("sprites/bad.json#a");
+        o.addComponent<SpriteRenderer>().setSprite(fresh.engine.assets.get<Sprite>("sprites/bad.json#a"));
         r.setDrawEveryFrame(true);
         fresh.step(3);
         int reports = 0;
@@ -365,7 +412,7 @@ TEST_F(Screenshot, ACaptureHoldsTheFrameThatAskedForItWhateverComesNext) {
         fresh.engine.addSubsystem<Renderer>().setDrawEveryFrame(true);
         fresh.create("Main Camera").addComponent<CameraView>().background = Color::black();
         GameObject& o = fresh.create("Moving");
-        o.addComponent<SpriteRenderer>().sprite = fresh.engine.assets.get<Sprite>("sprites/parts.json#white");
+        o.addComponent<SpriteRenderer>().setSprite(fresh.engine.assets.get<Sprite>("sprites/parts.json#white"));
         for (float x : {1.0f, 2.0f, 3.0f}) {
             o.transform.setPosition({x, 0, 0});
             ASSERT_TRUE(captureScreen(fresh.engine, "SomeLevel"));

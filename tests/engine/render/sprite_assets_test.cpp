@@ -66,12 +66,12 @@ TEST_F(SpriteAssets, SpriteRendererIsReflectedAndCopies) {
     for (const char* f : {"sprite", "color", "flipX", "flipY", "sortingLayer", "sortingOrder"})
         EXPECT_NE(info->field(f), nullptr) << f;
     SpriteRenderer r;
-    r.sprite = cache.get<Sprite>("sprites/hero.json#idle_0");
+    r.setSprite(cache.get<Sprite>("sprites/hero.json#idle_0"));
     r.flipX = true;
     r.sortingOrder = 4;
     auto copy = info->clone(r);
     auto& c = static_cast<SpriteRenderer&>(*copy);
-    EXPECT_EQ(c.sprite, r.sprite);
+    EXPECT_EQ(c.sprite(), r.sprite());
     EXPECT_TRUE(c.flipX);
     EXPECT_EQ(c.sortingOrder, 4);
     EXPECT_EQ(info->field("sprite")->get(c), "sprites/hero.json#idle_0");
