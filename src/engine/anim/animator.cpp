@@ -35,10 +35,11 @@ void Animator::syncController() {
     if (built_ == controller) return;
     built_ = controller;
     values_.clear();
-    followed_.clear();
-    if (controller)
+    if (controller) {
         for (const auto& p : controller->parameters) values_.push_back(p.type == Type::Trigger ? 0 : p.defaultValue);
-    followed_.assign(values_.size(), 0);
+        // Then the last value read for each parameter, where fields are followed.
+        if (!controller->follows.empty()) values_.resize(2 * controller->parameters.size(), 0);
+    }
     state_ = -1;
     needsEntry_ = true;
 }
@@ -289,12 +290,13 @@ void Animator::readFollowedFields() {
         }
         const Json v = field->get(*owner);
         const double now = v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : (v.is_number() ? v.get<double>() : 0.0);
+        double& last = values_[controller->parameters.size() + i];
         if (p.type == Type::Trigger) {
-            if (now != 0 && followed_[i] == 0) values_[i] = 1;
+            if (now != 0 && last == 0) values_[i] = 1;
         } else {
             values_[i] = p.type == Type::Int ? std::round(now) : now;
         }
-        followed_[i] = now;
+        last = now;
     }
 }
 

@@ -77,19 +77,21 @@ private:
     void warnOnce(const std::string& key, const std::string& text) const;
     void readFollowedFields();
 
-    // What every frame reads, side by side.
+    // What every frame reads, side by side (state_ first: it fills the
+    // space after `speed`).
+    int state_ = -1;
     std::shared_ptr<const AnimatorController> built_;  // what values_ were made for
     double stateTime_ = 0;     // seconds in the state, times the speeds
     long long shownFrame_ = -1;  // frames counted from the state's start
-    int state_ = -1;
-    bool needsEntry_ = true;
-    bool targetsFound_ = false;
-    std::uint32_t targetsVersion_ = 0;  // the object's componentsVersion when they were found
     SpriteRenderer* spriteTarget_ = nullptr;
     UIImage* imageTarget_ = nullptr;
     int eventDepth_ = 0;  // events that re-enter states, nested
+    std::uint32_t targetsVersion_ = 0;  // the object's componentsVersion when they were found
+    bool needsEntry_ = true;
+    bool targetsFound_ = false;
+    // Each parameter's value; where fields are followed, then as many of
+    // the last values read from them.
     std::vector<double> values_;
-    std::vector<double> followed_;  // last value read for each parameter that follows a field
     // Made on the first warning: most animators never warn.
     mutable std::unique_ptr<std::set<std::string, std::less<>>> warned_;
     friend class LiveList<Animator>;
