@@ -26,12 +26,12 @@ void Engine::frame(float realDelta) {
     time.time += time.deltaTime;
     ++time.frameCount;
 
-    // 1.
+    // Input edges, then start handlers for what came in since the last frame.
     input.beginFrame(time.timeScale <= 0);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->beginFrame(*this);
     scene.runPendingStarts();
 
-    // 2.
+    // Fixed physics steps of game time.
     fixedAccumulator_ += time.deltaTime;
     const double step = time.fixedDeltaTime;
     while (step > 0 && fixedAccumulator_ + kStepEpsilon >= step) {
@@ -46,15 +46,15 @@ void Engine::frame(float realDelta) {
     fixedAccumulator_ = std::max(fixedAccumulator_, 0.0);
     time.interpolation = step > 0 ? static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0)) : 0.0f;
 
-    // 3.
+    // Every per-frame step.
     scene.runPendingStarts();
     scene.runUpdate();
 
-    // 4.
+    // Delayed routines whose wait is over, then delayed calls.
     scene.runRoutines(time);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->afterUpdate(*this);
 
-    // 5.
+    // Destruction asked for this frame, then a pending scene change.
     scene.processDestruction(time);
     if (scenes.loadPending()) scenes.applyPending(*this);
     for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->endFrame(*this);
