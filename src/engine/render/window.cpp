@@ -3,11 +3,34 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/render/sdl_input.h"
 #include "engine/render/sdl_pointer.h"
 
 namespace canopy {
+
+namespace {
+
+// Whether OpenGL here is rasterised on the CPU (Mesa's llvmpipe or softpipe,
+// a machine without a graphics driver): SDL's own software renderer then
+// costs several times less CPU a frame for the same picture.
+bool rasterisedOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") == std::string_view::npos)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (gl.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, const WindowPlacement& placement,
                                      std::string& error) {
@@ -31,6 +54,15 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowPlace
     w->windowedW_ = placement.width;
     w->windowedH_ = placement.height;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Unless the player chose a driver (SDL_RENDER_DRIVER), OpenGL emulated
+    // on the CPU gives way to the software renderer, presenting straight to
+    // the display rather than through that OpenGL.
+    if (w->renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && rasterisedOnTheCpu(w->renderer_)) {
+        SDL_DestroyRenderer(w->renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (w->renderer_) logInfo("OpenGL is rasterised on the CPU here; drawing with the software renderer instead");
+    }
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
