@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/textures.h"
+
 namespace canopy {
 
 namespace {
@@ -17,7 +19,7 @@ Batch::Batch(SDL_Renderer* renderer) : renderer_(renderer) {
 // The software renderer fills triangles pixel by pixel but blits upright
 // rectangles fast: a quad that is an upright rectangle (perhaps mirrored) goes
 // that way. SDL queues the copies in order with the geometry, so layering holds.
-bool Batch::copyRect(SDL_Texture* texture, const Vec2 (&q)[4], const Vec2 (&uv)[4], Color tint) {
+bool Batch::copyRect(SDL_Texture* texture, const Vec2 (&q)[4], const Vec2 (&uv)[4], Color tint, const RowBands* rows) {
     if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
     if (uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[0].x != uv[3].x || uv[1].x != uv[2].x) return false;
     int tw = 0, th = 0;
@@ -32,13 +34,41 @@ bool Batch::copyRect(SDL_Texture* texture, const Vec2 (&q)[4], const Vec2 (&uv)[
     flush();
     SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(texture, channel(tint.a));
+    ++quads_;
+    if (rows && copyBands(texture, src, dst, static_cast<SDL_RendererFlip>(flip), tint, *rows)) return true;
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++drawCalls_;
-    ++quads_;
     return true;
 }
 
-void Batch::quad(SDL_Texture* texture, const Vec2 (&given)[4], const Vec2 (&uv)[4], Color tint, bool opaque) {
+bool Batch::copyBands(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip, Color tint,
+                      const RowBands& rows) {
+    // Only a copy of one picture pixel to one window pixel on whole pixels,
+    // not turned upside down, is cut by rows: each piece then lands exactly
+    // where the whole copy would have put it.
+    if ((flip & SDL_FLIP_VERTICAL) || dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h) ||
+        dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y))
+        return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    // A tinted or faded picture blends its opaque rows too.
+    const bool plain = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
+    for (const RowBands::Run& run : rows.runs) {
+        const int y0 = std::max(run.y0, src.y), y1 = std::min(run.y1, src.y + src.h);
+        if (y0 >= y1 || run.kind == RowBands::Kind::Clear) continue;
+        const SDL_BlendMode want = run.kind == RowBands::Kind::Opaque && plain ? SDL_BLENDMODE_NONE : mode;
+        SDL_SetTextureBlendMode(texture, want);
+        const SDL_Rect from{src.x, y0, src.w, y1 - y0};
+        const SDL_FRect to{dst.x, dst.y + static_cast<float>(y0 - src.y), dst.w, static_cast<float>(y1 - y0)};
+        SDL_RenderCopyExF(renderer_, texture, &from, &to, 0, nullptr, flip);
+        ++drawCalls_;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
+    return true;
+}
+
+void Batch::quad(SDL_Texture* texture, const Vec2 (&given)[4], const Vec2 (&uv)[4], Color tint, bool opaque,
+                 const RowBands* rows) {
     if (tint.a <= 0) return;
     Vec2 corners[4] = {given[0], given[1], given[2], given[3]};
     const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y && corners[0].x == corners[3].x &&
@@ -52,7 +82,7 @@ void Batch::quad(SDL_Texture* texture, const Vec2 (&given)[4], const Vec2 (&uv)[
         if (texture == texture_) flush();
         SDL_SetTextureBlendMode(texture, mode);
     }
-    if (software_ && copyRect(texture, corners, uv, tint)) return;
+    if (software_ && copyRect(texture, corners, uv, tint, rows)) return;
     if (texture != texture_) {
         flush();
         texture_ = texture;

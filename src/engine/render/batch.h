@@ -9,6 +9,8 @@
 
 namespace canopy {
 
+struct RowBands;
+
 class Batch {
 public:
     explicit Batch(SDL_Renderer* renderer);
@@ -16,7 +18,10 @@ public:
     // Corners in screen pixels and texture coordinates in 0..1, in the order
     // top-left, top-right, bottom-right, bottom-left of the picture.
     // An opaque texture drawn at full alpha goes without blending.
-    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint, bool opaque = false);
+    // With `rows`, the software renderer skips a copy's transparent rows and
+    // copies its opaque ones without blending.
+    void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint, bool opaque = false,
+              const RowBands* rows = nullptr);
     void flush();
     // Pixel art: upright pictures land on whole pixels.
     void setSnap(bool on) { snap_ = on; }
@@ -28,7 +33,9 @@ public:
     void resetCounts() { drawCalls_ = quads_ = 0; }
 
 private:
-    bool copyRect(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint);
+    bool copyRect(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint, const RowBands* rows);
+    bool copyBands(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip, Color tint,
+                   const RowBands& rows);
 
     SDL_Renderer* renderer_;
     bool software_ = false;

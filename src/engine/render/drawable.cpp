@@ -20,7 +20,7 @@ bool DrawContext::culled(const Vec2 (&q)[4]) const {
 }
 
 void DrawContext::quad(const TextureRef& texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint) const {
-    if (texture) batch.quad(texture.texture, corners, uv, tint, texture.opaque);
+    if (texture) batch.quad(texture.texture, corners, uv, tint, texture.opaque, texture.rows.get());
 }
 
 Drawable::~Drawable() {

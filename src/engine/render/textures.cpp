@@ -58,6 +58,29 @@ bool surfaceIsOpaque(const SDL_Surface* s) {
     return true;
 }
 
+std::shared_ptr<const RowBands> RowBands::of(const SDL_Surface* s) {
+    // Pictures this small cost little to blend whole.
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->h < 16 || s->w < 16) return nullptr;
+    auto bands = std::make_shared<RowBands>();
+    bool useful = false, allOpaque = true;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        bool clear = true, opaque = true;
+        for (int x = 0; x < s->w && (clear || opaque); ++x) {
+            const Uint32 a = row[x] >> 24;
+            clear = clear && a == 0;
+            opaque = opaque && a == 0xFF;
+        }
+        const Kind kind = clear ? Kind::Clear : opaque ? Kind::Opaque : Kind::Mixed;
+        useful = useful || kind != Kind::Mixed;
+        allOpaque = allOpaque && kind == Kind::Opaque;
+        if (!bands->runs.empty() && bands->runs.back().kind == kind) bands->runs.back().y1 = y + 1;
+        else bands->runs.push_back({y, y + 1, kind});
+    }
+    if (!useful || allOpaque) return nullptr;
+    return bands;
+}
+
 Textures::Textures(SDL_Renderer* renderer, AssetCache& assets, std::string defaultFontPath)
     : renderer_(renderer), assets_(assets), defaultFontPath_(std::move(defaultFontPath)) {}
 
@@ -102,6 +125,7 @@ TextureRef Textures::image(const std::string& path) {
     ref.h = surface->h;
     // Opaque art (a sky) is copied, not blended.
     ref.opaque = surfaceIsOpaque(surface);
+    ref.rows = RowBands::of(surface);
     SDL_FreeSurface(surface);
     if (!ref.texture) {
         reportOnce("image " + path + ": no texture could be made (" + SDL_GetError() + "); it is not drawn");

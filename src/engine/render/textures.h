@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/assets.h"
 
@@ -19,10 +20,26 @@ namespace canopy {
 
 struct Font;
 
+// A picture's rows in runs that are entirely transparent, entirely opaque or
+// mixed, for the software renderer, which blends pixel by pixel: it skips
+// the first, copies the second and blends only the last.
+struct RowBands {
+    enum class Kind : std::uint8_t { Clear, Opaque, Mixed };
+    struct Run {
+        int y0 = 0, y1 = 0;  // rows [y0, y1)
+        Kind kind = Kind::Mixed;
+    };
+    std::vector<Run> runs;
+    // Nothing when no run would be skipped or copied (too small, or mixed
+    // throughout) or when the whole picture is opaque anyway.
+    static std::shared_ptr<const RowBands> of(const SDL_Surface* argb);
+};
+
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  // no pixel lets anything show through
+    std::shared_ptr<const RowBands> rows;  // see RowBands; may be empty
     explicit operator bool() const { return texture != nullptr; }
 };
 

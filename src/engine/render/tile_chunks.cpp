@@ -102,6 +102,7 @@ bool TileChunks::bake(const Tilemap& map, int cx, int cy, Entry& e) {
         e.ref.texture = SDL_CreateTextureFromSurface(textures_.renderer(), out);
         e.ref.w = out->w, e.ref.h = out->h;
         e.ref.opaque = surfaceIsOpaque(out);
+        e.ref.rows = RowBands::of(out);
         if (e.ref.texture) {
             SDL_SetTextureScaleMode(e.ref.texture, SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(e.ref.texture, e.ref.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

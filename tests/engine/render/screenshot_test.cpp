@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/core/draw_position.h"
@@ -563,6 +564,44 @@ TEST_F(Screenshot, ABlankFrameOverTheScreenIsNotBlendedButAFaintOneIs) {
     world.step();
     shoot();
     EXPECT_EQ(renderer->stats().sprites, withBlank + 1) << "one faint pixel in its corner: the frame is drawn";
+}
+
+TEST_F(Screenshot, APictureWithClearHalfAndSolidRowsDrawsEachBandInPlace) {
+    // Eight rows clear, eight red at half alpha, eight solid green: the
+    // software renderer skips, blends and copies them as separate pieces,
+    // which must land where one copy would, faded pictures blending all.
+    ASSERT_TRUE(test::writePng(dir.file("sprites/bands.png"), 16, 24, [](int, int y) {
+        return y < 8 ? 0u : y < 16 ? 0x80FF0000u : 0xFF00FF00u;
+    }));
+    test::writeText(dir.file("sprites/bands.json"),
+                    R"({"image": "bands.png", "pixelsPerUnit": 16, "frames": {"all": {"rect": [0, 0, 16, 24]}}})");
+    auto& plain = sprite("Plain", {0, 0}, "two");
+    plain.sprite = world.engine.assets.get<Sprite>("sprites/bands.json#all");
+    auto& faded = sprite("Faded", {3, 0}, "two");
+    faded.sprite = plain.sprite;
+    faded.color = {1, 1, 1, 0.5f};
+    world.step();
+    test::Picture pic(shoot());
+    auto channels = [&](int x, int y) {
+        const std::uint32_t c = pic.at(x, y);
+        return std::array<int, 3>{static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+    };
+    auto near = [](std::array<int, 3> got, std::array<int, 3> want) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(got[i] - want[i]) > 8) return false;
+        return true;
+    };
+    // 24 art rows at 4x, centred on y 360: clear 312-343, half red 344-375, green 376-407.
+    for (int x : {640, 832}) {
+        EXPECT_TRUE(near(channels(x, 311), {0, 0, 0})) << x;
+        EXPECT_TRUE(near(channels(x, 330), {0, 0, 0})) << x;
+        EXPECT_TRUE(near(channels(x, 408), {0, 0, 0})) << x;
+    }
+    EXPECT_TRUE(near(channels(640, 345), {128, 0, 0}));
+    EXPECT_TRUE(near(channels(640, 376), {0, 255, 0}));
+    EXPECT_TRUE(near(channels(640, 407), {0, 255, 0}));
+    EXPECT_TRUE(near(channels(832, 345), {64, 0, 0}));
+    EXPECT_TRUE(near(channels(832, 400), {0, 128, 0})) << "a faded picture blends its solid rows too";
 }
 
 TEST_F(Screenshot, TheFocusFrameIsAsThickOnAButtonDrawnAtAScaleOfItsOwn) {
