@@ -576,9 +576,9 @@ TEST_F(Screenshot, APictureWithClearHalfAndSolidRowsDrawsEachBandInPlace) {
     test::writeText(dir.file("sprites/bands.json"),
                     R"({"image": "bands.png", "pixelsPerUnit": 16, "frames": {"all": {"rect": [0, 0, 16, 24]}}})");
     auto& plain = sprite("Plain", {0, 0}, "two");
-    plain.sprite = world.engine.assets.get<Sprite>("sprites/bands.json#all");
+    plain.setSprite(world.engine.assets.get<Sprite>("sprites/bands.json#all"));
     auto& faded = sprite("Faded", {3, 0}, "two");
-    faded.sprite = plain.sprite;
+    faded.setSprite(plain.sprite());
     faded.color = {1, 1, 1, 0.5f};
     world.step();
     test::Picture pic(shoot());
