@@ -25,18 +25,24 @@ struct GameWorld {
     std::unique_ptr<Engine> engine;
     explicit GameWorld(bool draw) {
         EngineConfig config;
-        config.assetsDir = defaultAssetsDir();
+        // The source tree's assets, not the folder beside the binary: a copy
+        // of the binary kept elsewhere to compare builds measures the same.
+        config.assetsDir = CANOPY_SOURCE_DIR "/assets";
         config.dataDir = std::filesystem::temp_directory_path() / "canopy-coins-bench-data";
         engine = std::make_unique<Engine>(config);
         RunOptions options;
         options.headless = true;
         gameHooks().setup(*engine, options);
         engine->subsystem<Renderer>()->setDrawEveryFrame(draw);
-        engine->scenes.loadNow(*engine, "Empty");
+        if (!engine->scenes.loadNow(*engine, "Empty")) {
+            why = "the scene Empty does not load";
+            return;
+        }
         scene::Report report;
-        coin = scene::SceneFiles::of(*engine).prefabs().get("Coin", report);
+        coin = scene::SceneFiles::of(*engine).prefabs().get("Coin", report, &why);
     }
     GameObject* coin = nullptr;
+    std::string why;  // why there is no coin
     void spawn(int n) {
         for (int i = 0; i < n; ++i)
             engine->scene.instantiate(*coin, Vec3{static_cast<float>(i % 400) + 0.5f, static_cast<float>(i / 400 % 40) - 20.0f, 0}, {});
@@ -58,7 +64,7 @@ void BM_IdleCoins(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     GameWorld world(true);
     if (!world.coin) {
-        state.SkipWithError("no Coin prefab");
+        state.SkipWithError(("no Coin to spawn: " + world.why).c_str());
         return;
     }
     world.frames(10);

@@ -82,7 +82,7 @@ namespace {
 // 30 frames of play; nullptr (the benchmark skipped) if it does not load.
 std::unique_ptr<Engine> playSandbox(benchmark::State& state) {
     EngineConfig config;
-    config.assetsDir = defaultAssetsDir();
+    config.assetsDir = CANOPY_SOURCE_DIR "/assets";
     config.dataDir = std::filesystem::temp_directory_path() / "canopy-render-bench-data";
     auto engine = std::make_unique<Engine>(config);
     RunOptions options;

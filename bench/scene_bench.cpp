@@ -139,7 +139,7 @@ void BM_LoadGeneratedLevel(benchmark::State& state) {
 BENCHMARK(BM_LoadGeneratedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargestListedScene(benchmark::State& state) {
-    const fs::path assets = defaultAssetsDir();
+    const fs::path assets = CANOPY_SOURCE_DIR "/assets";
     EngineConfig config;
     config.assetsDir = assets;
     Engine probe(config);
