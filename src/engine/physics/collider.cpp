@@ -50,7 +50,7 @@ Collider::~Collider() {
         impl.endPairsOf(*this);
         destroyFixtures();
         if (rb_) rb_->detach(this);
-        if (ownBody_) impl.world.DestroyBody(ownBody_);
+        leaveStaticBody();
         std::erase(impl.colliders, this);
         impl.forget(*this);
         impl.dropCells(*this);
@@ -75,22 +75,21 @@ void Collider::onLiveChanged(bool live) {
     auto& impl = world_->impl();
     live_ = false;
     impl.endPairsOf(*this);
-    if (ownBody_) {
+    if (staticBody_ && ownsBody_) {
         // The body goes with all its shapes at once: Box2D finds each shape
         // destroyed alone by walking the body's list, which costs a tile
         // layer's thousands of shapes squared.
-        for (b2ContactEdge* ce = ownBody_->GetContactList(); ce; ce = ce->next) {
+        for (b2ContactEdge* ce = staticBody_->GetContactList(); ce; ce = ce->next) {
             ce->other->SetAwake(true);
             impl.queueBody(ce->other);
         }
         fixtures_.clear();
-        impl.world.DestroyBody(ownBody_);
     } else {
         destroyFixtures();
     }
     if (rb_) rb_->detach(this);
     rb_ = nullptr;
-    ownBody_ = nullptr;
+    leaveStaticBody();
     needsRebind_ = false;
     std::erase(impl.colliders, this);
     impl.forget(*this);
@@ -148,8 +147,7 @@ void Collider::bind() {
     destroyFixtures();
     if (rb_) rb_->detach(this);
     rb_ = nullptr;
-    if (ownBody_) impl.world.DestroyBody(ownBody_);
-    ownBody_ = nullptr;
+    leaveStaticBody();
     failed_ = false;
     ++impl.colliderChanges;
     layer_ = gameObject().layer;
@@ -181,15 +179,31 @@ void Collider::bind() {
             keepBuiltShape();
             return;
         }
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = toB2(pose.pos);
-        def.angle = pose.angle;
-        ownBody_ = impl.world.CreateBody(&def);
+        if (movesItself_ || pollsEveryStep()) {
+            // A collider that moves about is moved with its body; a tile
+            // map's many shapes go with their body at once.
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = toB2(pose.pos);
+            def.angle = pose.angle;
+            staticBody_ = impl.world.CreateBody(&def);
+            ownsBody_ = true;
+        } else {
+            staticBody_ = impl.joinSharedStatic();
+        }
         syncedPos_ = pose.pos;
         syncedAngle_ = pose.angle;
     }
     build();
+}
+
+void Collider::leaveStaticBody() {
+    if (!staticBody_) return;
+    auto& impl = world_->impl();
+    if (ownsBody_) impl.world.DestroyBody(staticBody_);
+    else impl.leaveSharedStatic(staticBody_);
+    staticBody_ = nullptr;
+    ownsBody_ = false;
 }
 
 namespace {
@@ -213,8 +227,9 @@ void wakeBodiesOver(PhysicsWorld::Impl& impl, b2World& world, const std::vector<
 }  // namespace
 
 void Collider::build() {
-    b2Body* body = rb_ ? rb_->body_ : ownBody_;
+    b2Body* body = rb_ ? rb_->body_ : staticBody_;
     if (!body) return;
+    builtAtStep_ = world_->impl().steps;
     const Placement place = placementIn(transform(), bodyPose(*body));
     checked_ = false;
     ShapeBuilder shapes;
@@ -312,7 +327,7 @@ bool Collider::shapesStayAt(const Placement& place) {
 }
 
 void Collider::destroyFixtures() {
-    b2Body* body = rb_ ? rb_->body_ : ownBody_;
+    b2Body* body = rb_ ? rb_->body_ : staticBody_;
     if (body) {
         // Whatever rested on these shapes must notice they are gone.
         for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
@@ -358,22 +373,26 @@ void Collider::sync() {
     if (checked_ && changes == checkedChanges_) return;
     const Affine& w = transform().localToWorld();
     const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
-    const b2Body* body = rb_ ? rb_->body_ : ownBody_;
+    const b2Body* body = rb_ ? rb_->body_ : staticBody_;
     if (!body) return;
     const Vec2 bp = fromB2(body->GetPosition());
     const float ba = body->GetAngle();
     if (checked_ && std::equal(std::begin(m), std::end(m), checkedMatrix_) && bp == checkedBodyPos_ &&
         ba == checkedBodyAngle_)
         return;
-    Pose pose;
-    if (ownBody_) {
+    Pose pose;  // a shared body's: the origin, unturned
+    bool shared = false;
+    if (staticBody_ && ownsBody_) {
         pose = poseOf(transform());
         if (!finite(pose)) return;  // left where it was until it has a place again
         if (pose.pos != syncedPos_ || pose.angle != syncedAngle_) {
-            ownBody_->SetTransform(toB2(pose.pos), pose.angle);
+            staticBody_->SetTransform(toB2(pose.pos), pose.angle);
             syncedPos_ = pose.pos;
             syncedAngle_ = pose.angle;
         }
+    } else if (staticBody_) {
+        shared = true;
+        if (!finite(poseOf(transform(), false))) return;
     } else if (rb_ && rb_->body_) {
         pose = bodyPose(*rb_->body_);
     } else {
@@ -381,18 +400,27 @@ void Collider::sync() {
     }
     const Placement place = placementIn(transform(), pose);
     const float p[6] = {place.a, place.b, place.c, place.d, place.tx, place.ty};
-    for (int i = 0; i < 6; ++i)
-        if (std::fabs(p[i] - place_[i]) > kPlaceTolerance) {
-            // A mirror or turn that leaves every shape as it was (a box
-            // centred on an enemy that turns round) keeps the shapes, and
-            // with them Box2D's contacts; anything else is built anew.
-            if (shapesStayAt(place)) std::copy(std::begin(p), std::end(p), place_);
-            else {
-                destroyFixtures();
-                build();
-            }
-            break;
+    // On a shared body the shapes are the placement, so any change counts.
+    bool moved = false;
+    for (int i = 0; i < 6 && !moved; ++i) moved = shared ? p[i] != place_[i] : std::fabs(p[i] - place_[i]) > kPlaceTolerance;
+    if (moved) {
+        // A mirror or turn that leaves every shape as it was (a box centred
+        // on an enemy that turns round) keeps the shapes, and with them
+        // Box2D's contacts; anything else is built anew. A still collider
+        // that moves after taking part in a step moves about: it takes a
+        // body of its own to be moved with (before its first step it is
+        // simply built again where it now is).
+        if (shapesStayAt(place)) {
+            std::copy(std::begin(p), std::end(p), place_);
+        } else if (shared && world_->impl().steps != builtAtStep_) {
+            movesItself_ = true;
+            bind();
+            return;
+        } else {
+            destroyFixtures();
+            build();
         }
+    }
     std::copy(std::begin(m), std::end(m), checkedMatrix_);
     checkedBodyPos_ = fromB2(body->GetPosition());
     checkedBodyAngle_ = body->GetAngle();

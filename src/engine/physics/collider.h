@@ -99,10 +99,18 @@ private:
     bool shapesStayAt(const Placement& place);
     void refilter();
     bool commonUnchanged() const;
+    // Gives up the static body the collider's shapes were on.
+    void leaveStaticBody();
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* rb_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody
+    // The static body of a collider without a Rigidbody: one shared with
+    // other still colliders (shapes placed in world space), or its own once
+    // its object has moved after taking part in a step, and for tile maps.
+    b2Body* staticBody_ = nullptr;
+    bool ownsBody_ = false;
+    bool movesItself_ = false;       // moved after a step: keeps a body of its own
+    std::uint64_t builtAtStep_ = 0;  // the world's step count when last built
     std::vector<b2Fixture*> fixtures_;
     std::uint64_t serial_ = 0;
     bool live_ = false;

@@ -150,6 +150,20 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // During the step: a body Box2D may have woken.
     void met(b2Body* b);
     void stepBodies(float dt, int velocityIterations, int positionIterations);
+    std::uint64_t steps = 0;  // steps taken so far
+    // Still colliders share static bodies: Box2D walks every body of the
+    // world a few times a step, and a level's hundreds of coins and pieces
+    // of scenery, each with a body of its own, cost more to walk than the
+    // moving bodies cost to solve. A shared body lies at the origin
+    // unturned, so its shapes are in world space; it takes a limited number
+    // of colliders, as removing a shape searches its body's lists.
+    struct SharedStatic {
+        b2Body* body = nullptr;
+        int colliders = 0;
+    };
+    std::vector<SharedStatic> sharedStatics;
+    b2Body* joinSharedStatic();
+    void leaveSharedStatic(b2Body* body);
     void unlinkPair(ContactPair& p);
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
     std::vector<ContactEvent> pending;  // exits of colliders switched off
@@ -211,7 +225,7 @@ inline Collider* colliderOf(const b2Fixture* f) {
 // Friend access for the world's sources.
 struct PhysicsWorldAccess {
     using QueryRect = Collider::QueryRect;
-    static b2Body* body(const Collider& c) { return c.rb_ ? c.rb_->body_ : c.ownBody_; }
+    static b2Body* body(const Collider& c) { return c.rb_ ? c.rb_->body_ : c.staticBody_; }
     static int layer(const Collider& c) { return c.layer_; }
     static const std::vector<b2Fixture*>& fixtures(const Collider& c) { return c.fixtures_; }
     static bool usesQueryRects(const Collider& c) { return c.usesQueryRects_; }

@@ -184,7 +184,40 @@ void PhysicsWorld::syncTransforms() {
     mergeInto(im.stepping, bodies);
 }
 
+namespace {
+// Colliders on one shared static body at most: removing a shape walks its
+// body's shapes and contacts, so a level torn down collider by collider
+// pays this many for each.
+constexpr int kSharedStaticColliders = 64;
+}  // namespace
+
+b2Body* PhysicsWorld::Impl::joinSharedStatic() {
+    if (sharedStatics.empty() || sharedStatics.back().colliders >= kSharedStaticColliders) {
+        // A body left with room by colliders that went away is filled first.
+        auto room = std::find_if(sharedStatics.begin(), sharedStatics.end(),
+                                 [](const SharedStatic& s) { return s.colliders < kSharedStaticColliders; });
+        if (room != sharedStatics.end()) std::rotate(room, room + 1, sharedStatics.end());
+        else {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            sharedStatics.push_back({world.CreateBody(&def), 0});
+        }
+    }
+    ++sharedStatics.back().colliders;
+    return sharedStatics.back().body;
+}
+
+void PhysicsWorld::Impl::leaveSharedStatic(b2Body* body) {
+    auto it = std::find_if(sharedStatics.begin(), sharedStatics.end(),
+                           [body](const SharedStatic& s) { return s.body == body; });
+    if (it == sharedStatics.end()) return;
+    if (--it->colliders > 0) return;
+    world.DestroyBody(it->body);
+    sharedStatics.erase(it);
+}
+
 void PhysicsWorld::Impl::stepBodies(float dt, int velocityIterations, int positionIterations) {
+    ++steps;
     takeWoken();
     for (Rigidbody* r : stepping) PhysicsWorldAccess::before(*r);
     world.Step(dt, velocityIterations, positionIterations);
