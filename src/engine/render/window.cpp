@@ -30,7 +30,31 @@ bool rasterisedOnTheCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// The window's smallest size: the game's picture stays legible above it.
+constexpr int kSmallestWidth = 320, kSmallestHeight = 180;
+
 }  // namespace
+
+ScreenArea placeWindow(int width, int height, const ScreenArea& free) {
+    int w = std::max(width, kSmallestWidth), h = std::max(height, kSmallestHeight);
+    if (free.w > 0 && free.h > 0 && (w > free.w || h > free.h)) {
+        // The side that meets the screen's edge first takes the screen's length.
+        const long long wide = static_cast<long long>(free.w) * h, tall = static_cast<long long>(free.h) * w;
+        const int fw = wide <= tall ? free.w : static_cast<int>(static_cast<long long>(w) * free.h / h);
+        const int fh = wide <= tall ? static_cast<int>(static_cast<long long>(h) * free.w / w) : free.h;
+        w = std::max(kSmallestWidth, fw);
+        h = std::max(kSmallestHeight, fh);
+    }
+    // A screen smaller than the smallest window still shows its top left.
+    return {free.x + std::max(0, (free.w - w) / 2), free.y + std::max(0, (free.h - h) / 2), w, h};
+}
+
+ScreenArea Window::screen(bool usable) const {
+    const int display = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    SDL_Rect r{};
+    if ((usable ? SDL_GetDisplayUsableBounds(display, &r) : SDL_GetDisplayBounds(display, &r)) != 0) return {};
+    return {r.x, r.y, r.w, r.h};
+}
 
 std::unique_ptr<Window> Window::open(const std::string& title, const WindowPlacement& placement,
                                      std::string& error) {
@@ -40,19 +64,28 @@ std::unique_ptr<Window> Window::open(const std::string& title, const WindowPlace
     }
     std::unique_ptr<Window> w(new Window());
     w->placement_ = placement;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, placement.width,
-                                  placement.height,
+    // The remembered size, no larger than this screen. Full screen opens over
+    // the whole display at once: without a window manager nobody moves a
+    // window there, and a centred one larger than the screen would keep its
+    // place half off it, showing only the picture's top left.
+    const ScreenArea free = w->screen(true), whole = w->screen(false);
+    const ScreenArea windowed =
+        free.w > 0 ? placeWindow(placement.width, placement.height, free)
+                   : ScreenArea{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, placement.width, placement.height};
+    const ScreenArea at = placement.fullscreen && whole.w > 0 ? whole : windowed;
+    w->window_ = SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                       (placement.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    SDL_SetWindowMinimumSize(w->window_, kSmallestWidth, kSmallestHeight);
     // Where the window goes back to when full screen ends; a window that
     // opens full screen returns to the remembered size, centred.
-    w->windowedW_ = placement.width;
-    w->windowedH_ = placement.height;
+    w->windowedW_ = windowed.w;
+    w->windowedH_ = windowed.h;
+    if (windowed.w != placement.width || windowed.h != placement.height) w->shrunkW_ = windowed.w, w->shrunkH_ = windowed.h;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // Unless the player chose a driver (SDL_RENDER_DRIVER), OpenGL emulated
     // on the CPU gives way to the software renderer, presenting straight to
@@ -92,8 +125,10 @@ bool Window::pollEvents(Input& input) {
             setFullscreen(!placement_.fullscreen);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                    !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-            // Only the window's own size is remembered, not the screen's.
-            if (e.window.data1 != placement_.width || e.window.data2 != placement_.height) {
+            // Only the window's own size is remembered, not the screen's,
+            // nor the smaller one a small screen made of it.
+            const bool shrunk = e.window.data1 == shrunkW_ && e.window.data2 == shrunkH_;
+            if (!shrunk && (e.window.data1 != placement_.width || e.window.data2 != placement_.height)) {
                 placement_.width = e.window.data1;
                 placement_.height = e.window.data2;
                 changed_ = true;
@@ -118,17 +153,26 @@ void Window::setFullscreen(bool on) {
         SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
         SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
         windowedPlaced_ = true;
-        SDL_Rect screen{};
-        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
-            SDL_SetWindowPosition(window_, screen.x, screen.y);
-            SDL_SetWindowSize(window_, screen.w, screen.h);
+        if (const ScreenArea whole = screen(false); whole.w > 0) {
+            SDL_SetWindowPosition(window_, whole.x, whole.y);
+            SDL_SetWindowSize(window_, whole.w, whole.h);
         }
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     if (!on && windowedW_ > 0 && windowedH_ > 0) {
-        SDL_SetWindowSize(window_, windowedW_, windowedH_);
-        if (windowedPlaced_) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
-        else SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        // Back to the old size and place, shrunk to the screen it is on now.
+        const ScreenArea free = screen(true);
+        if (free.w <= 0) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        } else {
+            const ScreenArea back = placeWindow(windowedW_, windowedH_, free);
+            if (back.w != placement_.width || back.h != placement_.height) shrunkW_ = back.w, shrunkH_ = back.h;
+            SDL_SetWindowSize(window_, back.w, back.h);
+            if (windowedPlaced_ && back.w == windowedW_ && back.h == windowedH_)
+                SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+            else SDL_SetWindowPosition(window_, back.x, back.y);
+        }
     }
     placement_.fullscreen = on;
     changed_ = true;

@@ -17,11 +17,23 @@ class Input;
 class SdlInput;
 class SdlPointer;
 
+// A rectangle of the desktop, in screen pixels.
+struct ScreenArea {
+    int x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
+};
+
+// Where a window of `width` x `height` goes on a screen whose free area is
+// `free`: centred, and shrunk (keeping its shape) when it would not fit, so
+// that no part of the game lies off the screen; never below the window's
+// smallest size.
+ScreenArea placeWindow(int width, int height, const ScreenArea& free);
+
 class Window {
 public:
     // Starts the video system and opens a resizable window of the placement's
-    // size, full screen when it says so; nullptr with `error` set when either
-    // cannot be done.
+    // size (shrunk to the screen when larger), full screen when it says so;
+    // nullptr with `error` set when either cannot be done.
     static std::unique_ptr<Window> open(const std::string& title, const WindowPlacement& placement,
                                         std::string& error);
     ~Window();
@@ -55,6 +67,10 @@ private:
     // The window's place before it went full screen; unknown when it opened full screen.
     bool windowedPlaced_ = false;
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+    // The size a screen smaller than the remembered one made of the window.
+    int shrunkW_ = -1, shrunkH_ = -1;
+    // The display the window is on, whole and without the desktop's panels.
+    ScreenArea screen(bool usable) const;
 };
 
 }  // namespace canopy
