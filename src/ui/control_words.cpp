@@ -1,5 +1,7 @@
 #include "ui/control_words.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/platform/platform.h"
@@ -10,38 +12,61 @@
 namespace canopy::game {
 namespace {
 
-// The touch buttons by what they show: arrows to run, a fist, an arrow up
-// for the jump, a bow.
-std::string touchWord(const std::string& action) {
-    if (action == "Move left") return "left button";
-    if (action == "Move right") return "right button";
-    if (action == "Jump") return "jump button";
-    if (action == "Punch") return "punch button";
-    if (action == "Shoot") return "bow button";
-    if (action == "Drop down") return "down button";
-    if (action == "Pause") return "pause button";
-    return action;
-}
-
 std::string controlWord(Engine& engine, Device device, const std::string& action) {
-    const InputMap& map = gameInputMap(engine);
-    const InputRemap& remap = engine.input.remap();
     switch (device) {
-        case Device::Touch: return touchWord(action);
-        case Device::Joystick:
-            for (const auto& b : map.joystickButtons)
-                if (b.action == action) return remapping::buttonLabel(remapping::boundButton(remap, b.button));
-            return action;
+        case Device::Touch: {
+            const TouchControl* t = touchControlFor(action);
+            return t ? std::string(t->word) : action;
+        }
+        case Device::Joystick: {
+            const std::optional<int> b = buttonFor(engine, action);
+            return b ? remapping::buttonLabel(*b) : action;
+        }
         case Device::Keyboard:
         case Device::None:
             break;
     }
-    for (const auto& k : map.keys)
-        if (k.action == action) return remapping::keyLabel(remapping::boundKey(remap, k.key));
-    return action;
+    const std::optional<KeyCode> k = keyFor(engine, action);
+    return k ? remapping::keyLabel(*k) : action;
 }
 
 }  // namespace
+
+// The touch buttons by what they show: arrows to run, a fist, an arrow up
+// for the jump, a bow.
+const TouchControl* touchControlFor(const std::string& action) {
+    static constexpr TouchControl kTouch[] = {
+        {"Move left", "left button", "left"},   {"Move right", "right button", "right"},
+        {"Jump", "jump button", "jump"},        {"Punch", "punch button", "punch"},
+        {"Shoot", "bow button", "arrow"},       {"Drop down", "down button", "down"},
+        {"Pause", "pause button", "pause"},
+    };
+    for (const TouchControl& t : kTouch)
+        if (action == t.action) return &t;
+    return nullptr;
+}
+
+std::optional<KeyCode> keyFor(Engine& engine, const std::string& action) {
+    for (const auto& k : gameInputMap(engine).keys)
+        if (k.action == action) return remapping::boundKey(engine.input.remap(), k.key);
+    return std::nullopt;
+}
+
+std::optional<int> buttonFor(Engine& engine, const std::string& action) {
+    const InputMap& map = gameInputMap(engine);
+    for (const auto& b : map.joystickButtons)
+        if (b.action == action) return remapping::boundButton(engine.input.remap(), b.button);
+    // An action the pad does with a fixed button (drop down on the d-pad,
+    // pause on start): the pad's button of the game button its key presses.
+    for (const auto& k : map.keys) {
+        if (k.action != action) continue;
+        for (const auto& [name, button] : map.bindings.buttons)
+            if (std::find(button.keys.begin(), button.keys.end(), k.key) != button.keys.end() &&
+                !button.joystickButtons.empty())
+                return button.joystickButtons.front();
+    }
+    return std::nullopt;
+}
 
 std::string withControlWords(Engine& engine, Device device, const std::string& text) {
     std::string out;
@@ -58,6 +83,19 @@ std::string withControlWords(Engine& engine, Device device, const std::string& t
     return out;
 }
 
+bool ShownControls::changed(Engine& engine) {
+    const Device last = engine.input.lastDevice();
+    const Device device = last != Device::None     ? last
+                          : device_ != Device::None ? device_
+                          : kTouchScreenDevice      ? Device::Touch
+                                                    : Device::Keyboard;
+    const InputRemap& remap = engine.input.remap();
+    if (device == device_ && remap.keys == remap_.keys && remap.buttons == remap_.buttons) return false;
+    device_ = device;
+    remap_ = remap;
+    return true;
+}
+
 void ControlWords::start() {
     text_ = gameObject().getComponent<TextMesh>();
     if (TextMesh* t = text_.get()) written_ = t->text;
@@ -65,22 +103,15 @@ void ControlWords::start() {
         setEnabled(false);
         return;
     }
-    show(kTouchScreenDevice ? Device::Touch : Device::Keyboard);
+    show();
 }
 
-void ControlWords::update() {
-    const Device last = engine().input.lastDevice();
-    const Device device = last == Device::None ? device_ : last;
-    // Words change only with the device or a remapped key.
-    const InputRemap& remap = engine().input.remap();
-    if (device == device_ && remap.keys == remap_.keys && remap.buttons == remap_.buttons) return;
-    show(device);
-}
+void ControlWords::update() { show(); }
 
-void ControlWords::show(Device device) {
-    device_ = device;
-    remap_ = engine().input.remap();
-    std::string words = withControlWords(engine(), device, written_);
+// Words change only with the device or a remapped key.
+void ControlWords::show() {
+    if (!controls_.changed(engine())) return;
+    std::string words = withControlWords(engine(), controls_.device(), written_);
     if (words == shown_) return;
     shown_ = std::move(words);
     if (TextMesh* t = text_.get()) t->text = shown_;

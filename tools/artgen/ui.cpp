@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "assets.hpp"
 #include "figure.hpp"
@@ -285,6 +287,75 @@ Image keyCap(const std::string& label, int w, int arrow) {
   return finish(img);
 }
 
+// Every key a control can be put on, by the name the game's settings give
+// it (lower case), with the label its cap shows; the arrows show arrows.
+struct KeyCapName {
+  const char* name;
+  const char* label;
+  int arrow;
+};
+std::vector<KeyCapName> keyCaps() {
+  std::vector<KeyCapName> caps;
+  static const char* const kLetters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                         "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+  static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  static const char* const kFunctions[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+  for (const char* l : kLetters) caps.push_back({l, l, 0});
+  for (const char* d : kDigits) caps.push_back({d, d, 0});
+  caps.insert(caps.end(), {{"left", "", 1}, {"right", "", 2}, {"up", "", 3}, {"down", "", 4},
+                           {"space", "space", 0}, {"return", "enter", 0}, {"escape", "esc", 0}, {"tab", "tab", 0},
+                           {"backspace", "back", 0}, {"capslock", "caps", 0}, {"leftcontrol", "ctrl", 0},
+                           {"rightcontrol", "r ctrl", 0}, {"leftshift", "shift", 0}, {"rightshift", "r shift", 0},
+                           {"leftalt", "alt", 0}, {"rightalt", "r alt", 0}});
+  for (const char* f : kFunctions) caps.push_back({f, f, 0});
+  return caps;
+}
+
+// A pad's button for tutorial signs: the button lit among its neighbours
+// (the four face buttons as a diamond, the d-pad as a cross), or the
+// shoulder, back or start button with its name.
+Image padButton(int button) {
+  const Color off = k2, lit = y2;
+  if (button <= 3) {  // face buttons: south, east, west, north
+    Image img(21, 21);
+    const int at[4][2] = {{10, 16}, {16, 10}, {4, 10}, {10, 4}};
+    for (int b = 0; b < 4; ++b) {
+      img.circle(at[b][0] + 0.5, at[b][1] + 0.5, 3.6, b == button ? y0 : k1);
+      img.circle(at[b][0] + 0.5, at[b][1] + 0.0, 2.8, b == button ? lit : off);
+    }
+    return finish(img);
+  }
+  if (button <= 7) {  // shoulders, back and start
+    const std::string label = button == 4 ? "lb" : button == 5 ? "rb" : button == 6 ? "back" : "start";
+    const int w = textWidth(label) + 9, h = button <= 5 ? 13 : 11;
+    Image img(w, h);
+    img.rect(0, 1, w, h - 1, y0);
+    img.rect(1, 2, w - 2, h - 4, lit);
+    img.hline(1, w - 2, 2, y3);
+    if (button == 4) img.rect(0, 0, w / 2, 1, y0);  // the bumper's raised outer end
+    if (button == 5) img.rect(w - w / 2, 0, w / 2, 1, y0);
+    drawText(img, (w - textWidth(label)) / 2, (h - 5) / 2, label, k0);
+    return finish(img);
+  }
+  if (button <= 11) {  // d-pad: up, down, left, right
+    Image img(19, 19);
+    img.rect(6, 0, 7, 19, k1);
+    img.rect(0, 6, 19, 7, k1);
+    img.rect(7, 1, 5, 17, off);
+    img.rect(1, 7, 17, 5, off);
+    const int arm[4][4] = {{7, 1, 5, 6}, {7, 12, 5, 6}, {1, 7, 6, 5}, {12, 7, 6, 5}};
+    const int* a = arm[button - 8];
+    img.rect(a[0], a[1], a[2], a[3], lit);
+    return finish(img);
+  }
+  Image img(17, 17);  // any other button, by its number
+  img.circle(8.5, 8.5, 8, y0);
+  img.circle(8.5, 8.0, 7, lit);
+  const std::string n = std::to_string(button);
+  drawText(img, 9 - textWidth(n) / 2, 6, n, k0);
+  return finish(img);
+}
+
 Image upgrade(bool life, int level) {
   Image img(24, 24);
   img.circle(12, 12, 11, y0);
@@ -307,12 +378,12 @@ void makeUi(Output& out) {
   s.add("coin_icon", makeCoinIcon());
   for (int k = 1; k <= 3; ++k) s.add("upgrade_life_" + std::to_string(k), upgrade(true, k));
   for (int k = 1; k <= 3; ++k) s.add("upgrade_mana_" + std::to_string(k), upgrade(false, k));
-  s.add("key_left", keyCap("", 16, 1));
-  s.add("key_right", keyCap("", 16, 2));
-  s.add("key_up", keyCap("", 16, 3));
-  s.add("key_down", keyCap("", 16, 4));
-  s.add("key_space", keyCap("space", 40, 0));
-  s.add("key_ctrl", keyCap("ctrl", 24, 0));
+  for (const KeyCapName& k : keyCaps()) {
+    const std::string label = k.label;
+    const int w = k.arrow ? 16 : label == "space" ? 40 : std::max(16, textWidth(label) + 9);
+    s.add(std::string("key_") + k.name, keyCap(label, w, k.arrow));
+  }
+  for (int b = 0; b < 16; ++b) s.add("pad_" + std::to_string(b), padButton(b));
   for (const char* b : {"left", "right", "jump", "punch", "arrow", "down", "pause"}) {
     s.add(std::string("button_") + b, touchButton(b, false));
     s.add(std::string("button_") + b + "_pressed", touchButton(b, true));

@@ -217,9 +217,17 @@ def sign(text, dy=0.0):
     return Thing("TextSign", dy=dy, **{"TextMesh.text": text})
 
 
-def key_hint(key, dy=0.0):
-    """A legend entry: the picture of a key ("space", "left", "right", "up", "down", "ctrl")."""
-    return Thing("KeyHint", dy=dy, **{"SpriteRenderer.sprite": f"sprites/ui.json#key_{key}"})
+# The keys the game's actions start on, whose pictures a map shows in the editor.
+DEFAULT_KEYS = {"Move left": "left", "Move right": "right", "Jump": "space", "Punch": "leftcontrol",
+                "Shoot": "up", "Drop down": "down"}
+
+
+def key_hint(action, dy=0.0):
+    """A legend entry: the picture of the control that does an action ("Jump", "Punch", "Shoot",
+    "Drop down", "Move left", "Move right") on the player's device: the key as mapped, the pad's
+    button or the touch button."""
+    return Thing("KeyHint", dy=dy, **{"SpriteRenderer.sprite": f"sprites/ui.json#key_{DEFAULT_KEYS[action]}",
+                                      "ControlPicture.action": action})
 
 
 class Colour:

@@ -147,7 +147,7 @@ def level():
     lv.map(kit.join(START, GAPS, HILL, PILLARS, HOME, HOME2), legend={
         "S": kit.sign("Run: {Move left} and {Move right}"),
         "J": kit.sign("Jump: {Jump}"),
-        "K": kit.key_hint("space"),
+        "K": kit.key_hint("Jump"),
         "G": kit.sign("Jump from the edge"),
         "T": kit.sign("Coins buy upgrades in the shop"),
         "y": kit.Thing("GuideSign", **{"TextMesh.text": "The end >>"}),

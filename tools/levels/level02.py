@@ -106,7 +106,7 @@ def level():
     lv = kit.Level("Level02", look="jungle")
     lv.map(kit.join(START, WALLS, PLANKS, PILLARS), legend={
         "S": kit.sign("Jump again in the air: {Jump}"),
-        "K": kit.key_hint("space"),
+        "K": kit.key_hint("Jump"),
         "T": kit.sign("Too high? Jump twice"),
         "U": kit.sign("Plank to plank"),
         "h": "PotionHP",

@@ -151,7 +151,7 @@ def level():
         "2": kit.Thing("enemies/Snake", name="Small snake 2", **SMALL_SNAKE),
         "3": kit.sign("Stand on the plate"),
         "S": kit.sign("Punch: {Punch}"),
-        "K": kit.key_hint("ctrl"),
+        "K": kit.key_hint("Punch"),
         "T": kit.sign("Some stand their ground"),
         "C": kit.sign("This one strikes: punch first"),
         "h": "PotionHP",

@@ -35,7 +35,7 @@ def level():
         #################################################################..##################################################################..###################################################
     """, legend={
         "S": kit.sign("Punch boxes open"),
-        "K": kit.key_hint("ctrl"),
+        "K": kit.key_hint("Punch"),
         # Boxes on the way into the tunnel spill coins only: a life potion
         # the hero cannot drink yet would be pushed along into the tunnel.
         "B": kit.Thing("Box", loots=[{"prefab": "loot/CoinDrop"}, {"prefab": "loot/CoinDrop"}]),

@@ -45,7 +45,7 @@ def level():
     """, legend={
         "S": kit.sign("Monkeys throw: jump!"),
         "T": kit.sign("Shoot back from afar: {Shoot}"),
-        "K": kit.key_hint("up", dy=1.6),
+        "K": kit.key_hint("Shoot", dy=1.6),
         "M": kit.Thing("enemies/Monkey", name="Monkey"),
         "U": kit.Thing("enemies/Monkey", name="HighMonkey"),
         "W": kit.sign("Shoot the white monkey from the ledge"),

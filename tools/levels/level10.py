@@ -112,7 +112,7 @@ def level():
         # Words that wait ahead and are gone once reached.
         "Q": kit.Thing("GuideSign", **{"TextMesh.text": "The lair lies ahead"}),
         "P": kit.sign("Three punches for the guard"),
-        "K": kit.key_hint("ctrl"),
+        "K": kit.key_hint("Punch"),
         "F": kit.sign("They fall soon after you land"),
         "M": kit.sign("Punch the toucan, shoot the ghost"),
         "X": kit.sign("A dragon: arrows, then a punch"),
