@@ -364,7 +364,14 @@ void Rigidbody::afterStep() {
             const Affine r = t.worldRotation();
             sign = r.m[0][0] * r.m[1][1] - r.m[0][1] * r.m[1][0] < 0 ? -1.0f : 1.0f;
         }
-        e.z += sign * (angle - was) * kDeg;
+        // The object's angle is read back within a half turn either way,
+        // the body's is not: a body turned past a half turn would otherwise
+        // add a whole turn to the object every step, and the growing number
+        // would lose the precision its shapes are placed with.
+        float turn = angle - was;
+        if (turn > b2_pi) turn -= 2.0f * b2_pi;
+        else if (turn < -b2_pi) turn += 2.0f * b2_pi;
+        e.z += sign * turn * kDeg;
         t.setLocalEulerAngles(e);
     }
     currAngle_ = angle;

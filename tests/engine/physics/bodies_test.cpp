@@ -149,6 +149,22 @@ TEST(Bodies, TurningBodiesTurnTheirTransformAndChildren) {
     EXPECT_NEAR(child.transform.position().y, std::sin(rb->rotation() * 3.14159265f / 180), 1e-4f);
 }
 
+TEST(Bodies, TurnsPastAHalfTurnKeepTheObjectsAngleWithTheBody) {
+    // The object's angle follows the body's as it goes round, either way;
+    // it must not gain a whole turn each step once past half a turn.
+    for (float speed : {250.0f, -250.0f}) {
+        World w;
+        GameObject& o = box(w, "Crate", {0, 0});
+        auto* rb = o.getComponent<Rigidbody>();
+        rb->gravityScale = 0;
+        rb->angularDrag = 0;
+        rb->setAngularVelocity(speed);
+        w.step(60);
+        EXPECT_NEAR(std::fabs(rb->rotation()), 250.0f, 1.0f) << speed;
+        EXPECT_NEAR(o.transform.localEulerAngles().z, rb->rotation(), 0.01f) << speed;
+    }
+}
+
 TEST(Bodies, KinematicPlatformHoldsStillThenFallsWhenMadeDynamic) {
     World w;
     GameObject& p = box(w, "Platform", {0, 5}, {3, 0.5f});
