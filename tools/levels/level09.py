@@ -132,9 +132,9 @@ def level():
     lv = kit.Level("Level09", look="dusk")
     lv.map(kit.join(START, GAP, GHOST, DRAGON, FINALE), legend={
         "S": kit.sign("Toucans dive when you come near"),
-        "K": kit.key_hint("Punch"),
+        "K": kit.key_hint("Punch", dy=1.6),
         "R": kit.sign("Ghosts fire through walls: shoot them from afar"),
-        "J": kit.key_hint("Shoot"),
+        "J": kit.key_hint("Shoot", dy=1.6),
         "X": kit.sign("A dragon takes four hits"),
         "Y": kit.sign("Their shots cross stone too"),
         "T": kit.Thing("enemies/Tucano", name="Toucan 1", dy=3),
