@@ -39,7 +39,12 @@ Pose bodyPose(const b2Body& b) {
 }  // namespace
 
 Collider::Collider(const Collider& o)
-    : Component(o), offset(o.offset), isTrigger(o.isTrigger), friction(o.friction), bounciness(o.bounciness) {}
+    : Component(o),
+      offset(o.offset),
+      isTrigger(o.isTrigger),
+      friction(o.friction),
+      bounciness(o.bounciness),
+      ignoreLayers(o.ignoreLayers) {}
 
 Collider::~Collider() {
     // Normally gone already (onDestroyed); a collider freed some other way
@@ -133,6 +138,7 @@ void PolygonCollider::setPoints(std::vector<Vec2> p) {
     settingsChanged();
 }
 
+
 void Collider::setTrigger(bool trigger) {
     isTrigger = trigger;
     if (!live_ || built_.isTrigger == trigger) return;
@@ -225,6 +231,20 @@ void wakeBodiesOver(PhysicsWorld::Impl& impl, b2World& world, const std::vector<
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&wake, f->GetAABB(i));
 }
 }  // namespace
+
+void Collider::setIgnoreLayers(LayerMask layers) {
+    ignoreLayers = layers;
+    if (!live_ || fixtures_.empty()) return;
+    refilter();
+    // Box2D looks at a new pair only while one of its bodies is awake.
+    b2Body* body = fixtures_.front()->GetBody();
+    if (body->GetType() == b2_staticBody) {
+        wakeBodiesOver(world_->impl(), *body->GetWorld(), fixtures_);
+    } else {
+        body->SetAwake(true);
+        world_->impl().queueBody(body);
+    }
+}
 
 void Collider::build() {
     b2Body* body = rb_ ? rb_->body_ : staticBody_;
@@ -457,7 +477,8 @@ CANOPY_REFLECT(Collider) {
     t.field("offset", &Collider::offset)
         .field("isTrigger", &Collider::isTrigger)
         .field("friction", &Collider::friction)
-        .field("bounciness", &Collider::bounciness);
+        .field("bounciness", &Collider::bounciness)
+        .field("ignoreLayers", &Collider::ignoreLayers);
 }
 CANOPY_REFLECT(BoxCollider) { t.base<Collider>().field("size", &BoxCollider::size); }
 CANOPY_REFLECT(CircleCollider) { t.base<Collider>().field("radius", &CircleCollider::radius); }

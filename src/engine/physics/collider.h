@@ -21,6 +21,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/layers.h"
 
 class b2Body;
 class b2Fixture;
@@ -51,8 +52,17 @@ public:
     bool isTrigger = false;   // reports overlaps instead of touching solidly
     float friction = 0.4f;
     float bounciness = 0.0f;
+    // Layers whose colliders this one never meets, solid or trigger: no
+    // touch, no report on either side (queries still find it). A trigger
+    // area that listens only for what the hero throws at it needs nothing
+    // from the ground it stands on, and Box2D then keeps no contact between
+    // them. Change it in play with setIgnoreLayers.
+    LayerMask ignoreLayers;
 
     void setTrigger(bool trigger);
+    // Ends the contacts with the newly ignored layers (exits after the next
+    // step) and finds those with the layers met again.
+    void setIgnoreLayers(LayerMask layers);
     void setOffset(Vec2 o);
     void setFriction(float f);
     void setBounciness(float b);

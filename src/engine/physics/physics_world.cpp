@@ -63,9 +63,11 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
     const Collider* a = colliderOf(fa);
     const Collider* b = colliderOf(fb);
     if (!a || !b) return true;
-    // A trigger notices every layer; the matrix keeps solid shapes apart.
+    const int la = PhysicsWorldAccess::layer(*a), lb = PhysicsWorldAccess::layer(*b);
+    if (a->ignoreLayers.contains(lb) || b->ignoreLayers.contains(la)) return false;
+    // A trigger notices every other layer; the matrix keeps solid shapes apart.
     if (fa->IsSensor() || fb->IsSensor()) return true;
-    return (matrix[PhysicsWorldAccess::layer(*a)] >> PhysicsWorldAccess::layer(*b)) & 1u;
+    return (matrix[la] >> lb) & 1u;
 }
 
 // ---- what a step looks at ---------------------------------------------------

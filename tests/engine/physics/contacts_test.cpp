@@ -215,3 +215,41 @@ TEST(Contacts, LayerMatrixKeepsLayersApart) {
     EXPECT_EQ(senseLog.count("trigger-enter Ground"), 1);
     EXPECT_FALSE(physics(w).setLayerCollision("Nowhere", "Ground", true));
 }
+
+// A collider's own ignored layers: no touch and no report on either side,
+// kept by a copy, and changed in play with reports as for any contact.
+TEST(Contacts, IgnoredLayersMeetNothingOnThem) {
+    World w;
+    testLayers(w);
+    GameObject& ground = tileGround(w, {-5, 0}, {std::string(10, '#')});
+    Recorder& groundLog = ground.addComponent<Recorder>();
+    const LayerMask groundOnly = LayerMask::layer(layerOf(w, "Ground"));
+    // A trigger area resting half in the ground, with a crate inside it.
+    GameObject& sense = box(w, "Sense", {-2, 0}, {2, 2});
+    sense.getComponent<Rigidbody>()->gravityScale = 0;
+    auto* area = sense.getComponent<Collider>();
+    area->isTrigger = true;
+    area->ignoreLayers = groundOnly;
+    Recorder& senseLog = sense.addComponent<Recorder>();
+    box(w, "Crate", {-2, 0.6f}, {0.5f, 0.5f});
+    // A solid box that ignores the ground falls through it; its copy too.
+    GameObject& ghost = box(w, "Ghost", {2, 1});
+    ghost.getComponent<Collider>()->ignoreLayers = groundOnly;
+    GameObject& copy = w.scene().instantiate(ghost, {3, 1, 0}, {});
+    w.stepSeconds(1);
+    EXPECT_LT(ghost.transform.position().y, -1.0f);
+    EXPECT_LT(copy.transform.position().y, -1.0f);
+    EXPECT_EQ(senseLog.count("trigger-enter Crate"), 1);
+    EXPECT_EQ(senseLog.count("trigger-enter Ground"), 0);
+    EXPECT_EQ(groundLog.count("trigger-enter Sense"), 0);
+
+    area->setIgnoreLayers(LayerMask());
+    w.step(2);
+    EXPECT_EQ(senseLog.count("trigger-enter Ground"), 1);
+    EXPECT_EQ(groundLog.count("trigger-enter Sense"), 1);
+    area->setIgnoreLayers(groundOnly);
+    w.step(2);
+    EXPECT_EQ(senseLog.count("trigger-exit Ground"), 1);
+    EXPECT_EQ(groundLog.count("trigger-exit Sense"), 1);
+    EXPECT_EQ(senseLog.count("trigger-exit Crate"), 0);
+}
