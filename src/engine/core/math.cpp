@@ -48,8 +48,11 @@ float tidy(float v) {
 }  // namespace
 
 Affine rotationFromEuler(Vec3 d) {
-    const float cx = tidy(std::cos(d.x * kDegToRad)), sx = tidy(std::sin(d.x * kDegToRad));
-    const float cy = tidy(std::cos(d.y * kDegToRad)), sy = tidy(std::sin(d.y * kDegToRad));
+    // Most turns of a 2D game are about z alone: the x and y factors are then
+    // exactly 1 and (signed) 0, the same numbers the sine and cosine give.
+    const bool flat = d.x == 0 && d.y == 0;
+    const float cx = flat ? 1.0f : tidy(std::cos(d.x * kDegToRad)), sx = flat ? d.x : tidy(std::sin(d.x * kDegToRad));
+    const float cy = flat ? 1.0f : tidy(std::cos(d.y * kDegToRad)), sy = flat ? d.y : tidy(std::sin(d.y * kDegToRad));
     const float cz = tidy(std::cos(d.z * kDegToRad)), sz = tidy(std::sin(d.z * kDegToRad));
     // R = Ry * Rx * Rz
     Affine r;
