@@ -106,7 +106,12 @@ void Collider::onDestroyed() {
 }
 
 void Collider::onTransformChanged() {
-    if (live_) world_->impl().queue(*this);
+    if (!live_) return;
+    auto& impl = world_->impl();
+    const bool wasQueued = queued_;
+    impl.queue(*this);
+    // Carried along by its body's step, and by nothing else so far.
+    if (!wasQueued && rb_ && impl.writingBack == rb_) carried_ = true;
 }
 
 void Collider::settingsChanged() {
@@ -386,6 +391,12 @@ void Collider::sync() {
         return;
     }
     if (failed_) return;
+    // Moved only by its body's step: the shapes sit where they were in the
+    // body's space.
+    if (carried_) {
+        carried_ = false;
+        return;
+    }
     // Nothing moved since the last look: the shapes are where they were. A
     // body that moves writes its object's transform, so an unchanged count
     // also means an unchanged body.

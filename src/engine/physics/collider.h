@@ -127,6 +127,7 @@ private:
     bool needsRebind_ = false;
     bool failed_ = false;  // the settings as built were bad; retried when they change
     bool queued_ = false;  // in the world's list to look at before the next step
+    bool carried_ = false;  // queued only because its body's step moved its object
     int layer_ = 0;
     std::uint32_t order_ = 0;  // when it went live, for the world's lists
     const Transform* parent_ = nullptr;  // as bound: a new parent may bring a new body

@@ -127,6 +127,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // For tests: look at every body, collider and pair each step, as if
     // all of them might have changed (the results must be the same).
     bool lookAtEverything = false;
+    // The body writing its step back to its object: the transform notices
+    // that causes are not news to the body; its colliders' shapes sit in its
+    // space, so they need not check where they lie on it.
+    const Rigidbody* writingBack = nullptr;
     std::vector<Rigidbody*> queuedBodies;
     std::vector<Collider*> queuedColliders;
     std::vector<Rigidbody*> stepping;  // sorted by order
@@ -234,6 +238,7 @@ struct PhysicsWorldAccess {
     static ReceiverCache& ownReceivers(Collider& c) { return c.ownReceivers_; }
     static ContactPair*& pairs(Collider& c) { return c.pairs_; }
     static bool& queued(Collider& c) { return c.queued_; }
+    static bool& carried(Collider& c) { return c.carried_; }
     static std::uint32_t& order(Collider& c) { return c.order_; }
     static std::uint32_t order(const Collider& c) { return c.order_; }
     static std::uint32_t order(const Rigidbody& r) { return r.order_; }

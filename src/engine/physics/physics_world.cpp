@@ -90,6 +90,7 @@ void PhysicsWorld::Impl::queue(Rigidbody& r) {
 }
 
 void PhysicsWorld::Impl::queue(Collider& c) {
+    PhysicsWorldAccess::carried(c) = false;
     if (PhysicsWorldAccess::queued(c)) return;
     PhysicsWorldAccess::queued(c) = true;
     queuedColliders.push_back(&c);

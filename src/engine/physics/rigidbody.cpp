@@ -182,7 +182,9 @@ void Rigidbody::touch() {
     if (body_) world_->impl().queue(*this);
 }
 
-void Rigidbody::onTransformChanged() { touch(); }
+void Rigidbody::onTransformChanged() {
+    if (body_ && world_->impl().writingBack != this) touch();
+}
 
 void Rigidbody::setBodyType(BodyType type) {
     bodyType = type;
@@ -350,6 +352,7 @@ void Rigidbody::afterStep() {
     if (p == currPos_ && angle == currAngle_) return;
     currPos_ = p;
     Transform& t = transform();
+    world_->impl().writingBack = this;
     // The object's angle as last synced still holds if nothing changed it
     // since (a move alone leaves it too): no need to work it out again.
     const bool unchanged = t.changeCount() == syncedChanges_;
@@ -382,6 +385,7 @@ void Rigidbody::afterStep() {
     const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
     std::copy(std::begin(m), std::end(m), syncedMatrix_);
     syncedChanges_ = t.changeCount();
+    world_->impl().writingBack = nullptr;
 }
 
 // ---- data ------------------------------------------------------------------
