@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
@@ -176,7 +177,7 @@ bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& o
             ContactEvent e = eventFor(ContactEvent::Enter, p);
             e.relVel = p.enterRelVel;
             if (!p.trigger && !p.contacts.empty()) fillContactPoint(e, p.contacts.front(), a);
-            out.push_back(e);
+            out.push_back(std::move(e));
         }
     } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report()) {
         // Resting piles stay quiet: a collision stay is reported while
@@ -188,7 +189,7 @@ bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& o
             const b2Body* bb = PhysicsWorldAccess::body(*b);
             if (ba && bb) e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
         }
-        out.push_back(e);
+        out.push_back(std::move(e));
     }
     if (p.touching == 0) {
         if (report()) out.push_back(eventFor(ContactEvent::Exit, p));

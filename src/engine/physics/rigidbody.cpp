@@ -357,7 +357,8 @@ void Rigidbody::afterStep() {
     // since (a move alone leaves it too): no need to work it out again.
     const bool unchanged = t.changeCount() == syncedChanges_;
     t.setPosition({p, t.position().z});
-    if (angle != currAngle_ && !freezeRotation()) {
+    const bool turned = angle != currAngle_ && !freezeRotation();
+    if (turned) {
         // Turn the local z angle by the body's turn; under a half turn about
         // x or y the z axis points away and the turn goes the other way.
         const float was = unchanged ? syncedAngle_ : poseOf(t, false).angle;
@@ -378,10 +379,11 @@ void Rigidbody::afterStep() {
         t.setLocalEulerAngles(e);
     }
     currAngle_ = angle;
-    const Pose now = poseOf(t, false);
-    syncedPos_ = now.pos;
-    syncedAngle_ = now.angle;
     const Affine& w = t.localToWorld();
+    syncedPos_ = {w.t.x, w.t.y};
+    // A move alone leaves the matrix's turn as it was, and so the angle read
+    // from it.
+    if (turned || !unchanged) syncedAngle_ = poseOf(t, false).angle;
     const float m[6] = {w.m[0][0], w.m[0][1], w.m[1][0], w.m[1][1], w.t.x, w.t.y};
     std::copy(std::begin(m), std::end(m), syncedMatrix_);
     syncedChanges_ = t.changeCount();
