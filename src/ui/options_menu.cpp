@@ -116,7 +116,7 @@ void OptionsMenu::build() {
     for (auto [label, value, softer, louder] :
          {std::tuple{"Music", &music_, "MusicSofter", "MusicLouder"},
           std::tuple{"Effects", &effects_, "EffectsSofter", "EffectsLouder"}}) {
-        addText(std::string(label) + "Label", general, {-250, y}, {460, 52}, 28, TextAnchor::MiddleLeft).text = label;
+        addText(std::string(label) + "Label", general, {-245, y}, {550, 52}, 28, TextAnchor::MiddleLeft).text = label;
         UIText& minus = addButton(std::string(label) + "Softer", general, {90, y}, {90, 52}, softer);
         minus.text = "-";
         if (!firstGeneral_) firstGeneral_ = minus.gameObject().parent()->getComponent<UIButton>();
@@ -125,7 +125,7 @@ void OptionsMenu::build() {
         y -= 60;
     }
     for (const Row& r : rows) {
-        addText(std::string(r.label) + " label", general, {-250, y}, {460, 52}, 28, TextAnchor::MiddleLeft).text = r.label;
+        addText(std::string(r.label) + " label", general, {-245, y}, {550, 52}, 28, TextAnchor::MiddleLeft).text = r.label;
         *r.value = &addButton(r.method, general, {210, y}, {330, 52}, r.method);
         y -= 60;
     }
@@ -153,10 +153,10 @@ void OptionsMenu::build() {
     }
     for (size_t i = 0; i < map.joystickButtons.size(); ++i) {
         const float rowY = kFirstRow - kRowStep * static_cast<float>(i);
-        addText(map.joystickButtons[i].action + " pad label", controls, {170, rowY}, {240, 40}, 24,
+        addText(map.joystickButtons[i].action + " pad label", controls, {130, rowY}, {240, 40}, 24,
                 TextAnchor::MiddleLeft)
             .text = map.joystickButtons[i].action;
-        buttonRows_.push_back(&addButton("Pad " + map.joystickButtons[i].action, controls, {420, rowY}, {240, 40},
+        buttonRows_.push_back(&addButton("Pad " + map.joystickButtons[i].action, controls, {400, rowY}, {290, 40},
                                          "PickButton", static_cast<int>(i)));
     }
     padControls_ = &addText("PadName", controls,
@@ -165,8 +165,8 @@ void OptionsMenu::build() {
     padControls_->color = kQuiet;
     status_ = &addText("Status", controls, {0, -224}, {1100, 32}, 24);
     status_->color = kTitle;
-    addButton("Reset", controls, {-170, -268}, {300, 60}, "ResetControls").text = "Reset to defaults";
-    addButton("Back", controls, {170, -268}, {300, 60}, "Back").text = "Back";
+    addButton("Reset", controls, {-190, -268}, {340, 60}, "ResetControls").text = "Reset to defaults";
+    addButton("Back", controls, {190, -268}, {340, 60}, "Back").text = "Back";
     if (!keyRows_.empty()) firstControls_ = keyRows_.front()->gameObject().parent()->getComponent<UIButton>();
 }
 

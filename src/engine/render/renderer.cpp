@@ -224,7 +224,9 @@ void Renderer::draw(Engine& engine) {
         const float w = static_cast<float>(width_), h = static_cast<float>(height_);
         const float x0 = std::max(settings_.safeLeft, view_.x), y0 = std::max(settings_.safeTop, view_.y);
         const float x1 = std::min(w - settings_.safeRight, view_.x + view_.w), y1 = std::min(h - settings_.safeBottom, view_.y + view_.h);
-        ui->setScreen({w, h}, {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
+        // The layout's scale comes from the picture, without the bars a
+        // window of another shape leaves round it, so that every widget fits on it.
+        ui->setScreen({std::min(w, view_.w), std::min(h, view_.h)}, {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
     }
     Color bg = settings_.background;
     if (GameObject* cam = findCamera(engine))

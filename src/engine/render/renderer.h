@@ -18,6 +18,7 @@
 #include "engine/render/capture.h"
 #include "engine/render/capture_writer.h"
 #include "engine/render/drawable.h"
+#include "engine/ui/layout.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -54,6 +55,18 @@ struct RenderSettings {
     // factor to the full height (no borders, uneven pixels).
     enum class Scaling { Integer, Fit };
     Scaling scaling = Scaling::Integer;
+    // No screen text is drawn smaller than this many pixels (a line of
+    // capitals about three quarters of it), however small the screen: the
+    // layouts leave room for it.
+    float minTextHeight = 16;
+};
+
+// A screen text as the last frame drew it: its object, where its letters
+// went and the pixel size they were drawn at.
+struct DrawnText {
+    const GameObject* object = nullptr;
+    ScreenRect box;
+    int pixelHeight = 0;
 };
 
 class Renderer : public Subsystem, public ScreenCapture {
@@ -101,6 +114,8 @@ public:
     const RenderSettings& settings() const { return settings_; }
     RenderSettings& settings() { return settings_; }
     const RenderStats& stats() const { return stats_; }
+    // Every screen text of the last frame drawn, in drawing order.
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
 private:
     friend class Drawable;
@@ -182,6 +197,7 @@ private:
     int preparedW_ = 0, preparedH_ = 0;    // the size of picture the capture writer keeps ready
     CaptureWriter writer_;
     RenderStats stats_;
+    std::vector<DrawnText> drawnTexts_;
     std::vector<Loose> loose_;
     std::vector<Resting> resting_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;  // resting_ slots by cell

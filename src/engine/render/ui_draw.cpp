@@ -48,6 +48,7 @@ void Renderer::drawScreen(Engine& engine) {
     const Vec2 screen{static_cast<float>(width_), static_cast<float>(height_)};
     const std::vector<UINode> nodes = ui ? ui->layout(engine.scene) : layoutCanvases(engine.scene, screen, {0, 0, screen.x, screen.y});
     const UIButton* focused = ui ? ui->focused() : nullptr;
+    drawnTexts_.clear();
     // The focus frame is as thick on every button of a canvas, also on one
     // drawn at a scale of its own (art laid out in its own pixels).
     float canvasScale = 1;
@@ -93,7 +94,7 @@ void Renderer::drawScreen(Engine& engine) {
             }
         }
         if (auto* text = obj.getComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
-            const int px = static_cast<int>(std::lround(text->size * node.scale));
+            const int px = static_cast<int>(std::lround(std::max(text->size * node.scale, settings_.minTextHeight)));
             const int column = static_cast<int>(text->alignment) % 3;
             const int line = static_cast<int>(text->alignment) / 3;
             TextureRef tex = textures_->text(text->font, px, text->text, std::max(1, static_cast<int>(r.w)), column);
@@ -105,6 +106,7 @@ void Renderer::drawScreen(Engine& engine) {
             Color c = text->color;
             c.a *= node.alpha;
             batch_->quad(tex.texture, q, uv, c);
+            drawnTexts_.push_back({&obj, {x, y, static_cast<float>(tex.w), static_cast<float>(tex.h)}, px});
         }
     }
 }

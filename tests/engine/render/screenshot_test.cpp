@@ -514,6 +514,7 @@ TEST_F(Screenshot, APixelFontDrawsWholeGlyphPixelsAndAHeldButtonShowsItsPressedP
     text.text = "aBZ";  // a small letter takes its capital, a missing one the "?"
     text.size = 14;     // four times the glyphs' height fits, five does not
     text.alignment = TextAnchor::UpperLeft;
+    renderer->settings().minTextHeight = 0;  // these glyphs are tiny on purpose
 
     GameObject& button = world.create("Button", &canvas);
     auto& at = button.addComponent<UIRect>();
