@@ -217,7 +217,7 @@ coins(-57.5, UPPER + 2.5, 2)
 obj("Guard snake", "enemies/Snake", -46, UPPER + 2 + 0.52)
 coins(-49.5, UPPER + 2, 3)
 sign(-41, UPPER, "Jump twice over the gap")
-obj("Toucan", "enemies/Tucano", -30, UPPER + 4)
+obj("Toucan", "enemies/Tucano", -28, UPPER + 5)  # out of its dive range (6) from the checkpoint below it
 coins(-38.5, UPPER + 3.5, 3)
 obj("", "CheckPoint", -33.5, UPPER + HERO_STANDS)
 coins(-31, UPPER, 2)
@@ -252,7 +252,7 @@ BOT = [
     ("jump", -52.2),
     ("punch", -48.5, 8.0, "Guard snake"),
     ("double jump", -41.0),
-    ("punch", -33.0, 6.0, "Toucan"),
+    ("punch", -32.0, 6.0, "Toucan"),
     ("double jump", -30.5),
     ("punch", -18.0, 6.0, "Chaser"),
     ("punch", 36.2, 40.0, "SnakeBoss"),
