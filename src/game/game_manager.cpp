@@ -77,8 +77,17 @@ void GameManager::CoinsUpgradeMp(int coin) { buyUpgrade(coin, 600, Kind::Mana, 1
 void GameManager::CoinsUpgradeMp2(int coin) { buyUpgrade(coin, 1200, Kind::Mana, 2, 7); }
 void GameManager::CoinsUpgradeMp3(int coin) { buyUpgrade(coin, 3000, Kind::Mana, 3, 8); }
 
+// Every coin taken refreshes the label: it is searched for by name only when
+// the one found before has gone, been switched off or renamed.
+GameObject* GameManager::coinLabel() {
+    GameObject* label = coinLabel_.get();
+    if (!label || &label->scene() != &scene() || !label->activeInHierarchy() || label->name != "CoinText")
+        coinLabel_ = label = scene().find("CoinText");
+    return label;
+}
+
 void GameManager::AtualizaHUD() {
-    GameObject* label = scene().find("CoinText");
+    GameObject* label = coinLabel();
     if (!label) return;  // a scene without the label shows nothing
     if (auto* text = label->getComponent<UIText>()) text->text = std::to_string(coins);
 }

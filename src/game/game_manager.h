@@ -50,6 +50,8 @@ public:
 private:
     enum class Kind { Life, Mana };
     void buyUpgrade(int coin, int threshold, Kind kind, int level, int heroValue);
+    GameObject* coinLabel();
+    Handle<GameObject> coinLabel_;  // the HUD's "CoinText" last found
 };
 
 }  // namespace canopy::game

@@ -35,6 +35,10 @@ struct LateOne : Registered<LateOne, AtStart>, Counted {
     void start() override { ++starts; }
 };
 
+struct Module : Subsystem {};
+struct MoreModule : Module {};
+struct OtherModule : Subsystem {};
+
 void expectNear(Vec3 a, Vec3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
     EXPECT_NEAR(a.y, b.y, 1e-5f);
@@ -288,6 +292,22 @@ TEST(Registry, ADestroyedInstanceCountsAsAbsentAndEnginesDoNotShare) {
     a.engine.run.get<Counted>().awakes = 7;
     EXPECT_EQ(a.engine.run.get<Counted>().awakes, 7);
     EXPECT_EQ(b.engine.run.get<Counted>().awakes, 0);
+}
+
+TEST(Lookups, AModuleIsFoundOnceAddedAndTheFirstOfAKindStays) {
+    // The engine keeps each kind's answer: one asked for before it exists
+    // must still be found once added, and a later module of that kind (or
+    // of another) must not take the place of the first.
+    World w;
+    EXPECT_EQ(w.engine.subsystem<Module>(), nullptr);
+    auto& more = w.engine.addSubsystem<MoreModule>();
+    EXPECT_EQ(w.engine.subsystem<Module>(), &more);
+    EXPECT_EQ(w.engine.subsystem<OtherModule>(), nullptr);
+    w.engine.addSubsystem<Module>();
+    auto& other = w.engine.addSubsystem<OtherModule>();
+    EXPECT_EQ(w.engine.subsystem<Module>(), &more);
+    EXPECT_EQ(w.engine.subsystem<MoreModule>(), &more);
+    EXPECT_EQ(w.engine.subsystem<OtherModule>(), &other);
 }
 
 TEST(Lookups, ObjectsKeptAcrossLoadsSurviveAClear) {

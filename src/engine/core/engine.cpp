@@ -12,6 +12,8 @@ Engine::~Engine() {
     // Objects first: their components release what the modules hold for them.
     scene.clear(false);
     templates.clear(false);
+    closing_ = true;
+    found_ = {};
     subsystems_.clear();
 }
 

@@ -29,6 +29,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/time.h"
+#include "engine/core/type_slots.h"
 #include "engine/input/input.h"
 
 namespace canopy {
@@ -69,13 +70,17 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         subsystems_.push_back(std::move(s));
+        found_ = {};  // a kind that had no module may have one now
         return ref;
     }
+    // The first module that is a T, or null. Behaviours ask for theirs every
+    // frame, so each kind's answer is kept after its first search.
     template <class T>
     T* subsystem() const {
-        for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        if (closing_) return search<T>();
+        Found& f = found_.template slot<T>();
+        if (!f.searched) f = {true, search<T>()};
+        return static_cast<T*>(f.subsystem);
     }
 
     const std::vector<std::unique_ptr<Subsystem>>& subsystems() const { return subsystems_; }
@@ -87,8 +92,21 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    template <class T>
+    T* search() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    struct Found {
+        bool searched = false;
+        void* subsystem = nullptr;  // the T* found, for that T only
+    };
+
     EngineConfig config_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    mutable TypeSlots<Found> found_;
+    bool closing_ = false;  // modules are going: searched each time, nothing kept
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -130,7 +131,7 @@ public:
 private:
     std::vector<std::unique_ptr<TypeInfo>> owned_;
     std::map<std::string, TypeInfo*, std::less<>> byName_;
-    std::map<std::type_index, TypeInfo*> byType_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
 // Builds a class's table; used inside CANOPY_REFLECT.

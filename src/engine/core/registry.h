@@ -6,10 +6,8 @@
 //
 // A class takes part with one line, by deriving from Registered (see
 // engine/core/registered.h); others look it up with engine.registry.get<T>().
-#include <typeindex>
-#include <unordered_map>
-
 #include "engine/core/component.h"
+#include "engine/core/type_slots.h"
 
 namespace canopy {
 
@@ -18,19 +16,18 @@ public:
     // The registered T, or nullptr when none is (or it was destroyed).
     template <class T>
     T* get() const {
-        auto it = entries_.find(std::type_index(typeid(T)));
-        if (it == entries_.end()) return nullptr;
-        return static_cast<T*>(it->second.get());
+        const Handle<Component>* entry = entries_.template find<T>();
+        return entry ? static_cast<T*>(entry->get()) : nullptr;
     }
     // Makes `instance` the registered T (nullptr empties the entry); for
     // rules that move the entry after registration.
     template <class T>
     void set(T* instance) {
-        entries_[std::type_index(typeid(T))] = Handle<Component>(static_cast<Component*>(instance));
+        entries_.template slot<T>() = Handle<Component>(static_cast<Component*>(instance));
     }
 
 private:
-    std::unordered_map<std::type_index, Handle<Component>> entries_;
+    TypeSlots<Handle<Component>> entries_;
 };
 
 }  // namespace canopy

@@ -4,8 +4,8 @@
 // keeps its run state in one struct of its own here, so two engines in one
 // process (as in tests) each have their own.
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+
+#include "engine/core/type_slots.h"
 
 namespace canopy {
 
@@ -13,13 +13,13 @@ class RunStore {
 public:
     template <class T>
     T& get() {
-        std::shared_ptr<void>& slot = slots_[std::type_index(typeid(T))];
+        std::shared_ptr<void>& slot = slots_.template slot<T>();
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
 
 private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+    TypeSlots<std::shared_ptr<void>> slots_;
 };
 
 }  // namespace canopy

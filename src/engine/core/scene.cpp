@@ -249,6 +249,7 @@ void Scene::destroyNow(GameObject& object) {
     }
     for (GameObject* o : tree) o->markDestroyed();
     needsCompact_ = true;
+    somethingDied_ = true;
 }
 
 void Scene::destroyComponentNow(Component& c) {
@@ -261,6 +262,7 @@ void Scene::destroyComponentNow(Component& c) {
         endRoutinesOf(*b);
         for (auto* list : {&updaters_, &fixedUpdaters_})
             std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
+        somethingDied_ = true;
     }
     c.markDead();
     c.updateLive();
@@ -284,6 +286,10 @@ void Scene::compact() {
         return !r->running && (r->finished || !r->ownerToken->alive || r->routine.done());
     });
     std::erase_if(invokes_, [](const InvokeEntry& i) { return i.done || !i.ownerToken->alive; });
+    // Most compactions follow a routine that ended; the object lists change
+    // only when something was destroyed, and walking every object is costly.
+    if (!somethingDied_) return;
+    somethingDied_ = false;
     for (auto* list : {&updaters_, &fixedUpdaters_})
         std::erase_if(*list, [](Behaviour* b) { return b == nullptr || !b->alive(); });
     std::erase_if(unborn_, [](GameObject* o) { return !o->alive(); });

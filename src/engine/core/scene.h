@@ -133,6 +133,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;
     bool needsCompact_ = false;
+    bool somethingDied_ = false;  // an object or behaviour was destroyed since the last compaction
     std::uint64_t currentFrame_ = 0;
     double currentTime_ = 0;
 };
