@@ -158,6 +158,7 @@ void Collider::bind() {
     destroyFixtures();
     if (rb_) rb_->detach(this);
     rb_ = nullptr;
+    bodyReceivers_ = {};
     leaveStaticBody();
     failed_ = false;
     ++impl.colliderChanges;

@@ -34,11 +34,13 @@ class ShapeBuilder;
 struct ContactPair;
 struct Placement;
 
-// Remembers whether an object has behaviours to report contacts to.
+// Remembers whether an object has behaviours to report contacts to, until
+// its list of components changes. The object a cache is kept for never
+// changes under it: a collider's own lasts as long as the collider, the
+// body's is cleared when the collider moves to another body.
 struct ReceiverCache {
     const void* object = nullptr;
-    std::size_t count = 0;
-    const void* last = nullptr;
+    std::uint32_t version = 0;
     bool result = false;
 };
 

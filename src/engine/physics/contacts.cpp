@@ -33,15 +33,10 @@ bool hasBehaviour(const GameObject* o) {
 }
 
 // Whether an object has a behaviour to hear reports, remembered until its
-// component list changes (components are only ever appended, and removed at
-// the end of a frame).
+// component list changes.
 bool hasBehaviourCached(const GameObject* o, ReceiverCache& cache) {
     if (!o) return false;
-    const auto& comps = o->components();
-    const void* last = comps.empty() ? nullptr : comps.back().get();
-    if (cache.object != o || cache.count != comps.size() || cache.last != last) {
-        cache = {o, comps.size(), last, hasBehaviour(o)};
-    }
+    if (cache.object != o || cache.version != o->componentsVersion()) cache = {o, o->componentsVersion(), hasBehaviour(o)};
     return cache.result;
 }
 
