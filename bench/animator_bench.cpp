@@ -29,7 +29,7 @@ void AnimateObjects(benchmark::State& state) {
         o.addComponent<SpriteRenderer>();
         engine.scene.createObject("Dust", &o);
         auto& a = o.addComponent<Animator>();
-        a.controller = controller;
+        a.setController(controller);
         a.setBool("Walk", i % 2 == 0);
         for (int j = 0; j < 3; ++j) engine.scene.createObject("Scenery").addComponent<SpriteRenderer>();
     }

@@ -47,8 +47,11 @@ struct GameWorld {
         for (int i = 0; i < n; ++i)
             engine->scene.instantiate(*coin, Vec3{static_cast<float>(i % 400) + 0.5f, static_cast<float>(i / 400 % 40) - 20.0f, 0}, {});
     }
+    // Then waits for the renderer's writer thread, which makes a capture's
+    // picture ready after the first drawn frame: its memory is not the coins'.
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine->frame(1.0f / 60.0f);
+        engine->subsystem<Renderer>()->finishCaptures();
     }
 };
 

@@ -220,7 +220,7 @@ struct DoorScene {
         auto& o = w.create("TreeDoor");
         o.transform.setPosition({3, 0, 0});
         o.addComponent<SpriteRenderer>();
-        o.addComponent<Animator>().controller = w.engine.assets.get<AnimatorController>("anim/tree_door.anim.json");
+        o.addComponent<Animator>().setController(w.engine.assets.get<AnimatorController>("anim/tree_door.anim.json"));
         auto& c = o.addComponent<BoxCollider>();
         c.size = {0.9f, 4};
         c.offset = {0.05f, 2};

@@ -136,7 +136,7 @@ TEST(Enemies, AnAttackDuringInvulnerabilityTakesNoHealthButStillReacts) {
         EXPECT_EQ(c.f.health(e), full - 1);
         EXPECT_EQ(w.plays(kHurt), sounds + (c.sound ? 1 : 0));
         Animator* a = animOf(e);
-        if (a->controller->parameterIndex("Hitted") >= 0) {
+        if (a->controller()->parameterIndex("Hitted") >= 0) {
             EXPECT_EQ(a->isTriggerSet("Hitted"), c.hitted);
         } else {
             EXPECT_FALSE(c.hitted);

@@ -83,7 +83,7 @@ TEST(SpikesUpDown, OneCycleOfFourSecondsAndNoSecondWhileItRuns) {
     area.isTrigger = true;
     o.addComponent<SpriteRenderer>();
     auto& anim = o.addComponent<Animator>();
-    anim.controller = w.engine.assets.get<AnimatorController>("anim/spikes.anim.json");
+    anim.setController(w.engine.assets.get<AnimatorController>("anim/spikes.anim.json"));
     auto& hurt = w.create("Hurt", &o);
     hurt.tag = "Spikes";
     hurt.setActive(false);
@@ -120,7 +120,7 @@ TEST(SpikesUpDownAuto, TheAnimatorCyclesOnItsOwn) {
     auto& o = w.create("Spikes");
     o.addComponent<SpriteRenderer>();
     auto& anim = o.addComponent<Animator>();
-    anim.controller = w.engine.assets.get<AnimatorController>("anim/spikes.anim.json");
+    anim.setController(w.engine.assets.get<AnimatorController>("anim/spikes.anim.json"));
     w.create("Hurt", &o).setActive(false);
     o.addComponent<SpikesUpDownAuto>();
     std::set<std::string> seen;

@@ -183,7 +183,7 @@ TEST(Winner, TouchingItOrTheBossArenaStartsTheClosingFade) {
     auto controller = std::make_shared<AnimatorController>();
     controller->parameters.push_back({"Fadeu", AnimatorController::ParamType::Bool, 0});
     auto& veil = w.create("Veil").addComponent<Animator>();
-    veil.controller = controller;
+    veil.setController(controller);
     auto& end = w.add<Winner>("End");
     end.anim = &veil;
     end.onTriggerEnter(touching("Enemy"));
@@ -210,7 +210,7 @@ TEST(Winner, TheClosingFadeEndsOnTheWinTextAndTheNextScene) {
         e.scene.createObject("YouWinText").addComponent<UIText>();
         auto& veil = e.scene.createObject("Veil");
         veil.addComponent<UIImage>();
-        veil.addComponent<Animator>().controller = e.assets.get<AnimatorController>("anim/winner.anim.json");
+        veil.addComponent<Animator>().setController(e.assets.get<AnimatorController>("anim/winner.anim.json"));
         veil.addComponent<LevelManager>();
         e.scene.createObject("End").addComponent<Winner>().anim = veil.getComponent<Animator>();
     });

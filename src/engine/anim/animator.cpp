@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -28,34 +29,35 @@ const char* typeWord(Type t) {
 void Animator::warnOnce(const std::string& key, const std::string& text) const {
     if (!warned_) warned_ = std::make_unique<std::set<std::string, std::less<>>>();
     if (!warned_->insert(key).second) return;
-    logWarning("animator on " + gameObject().name + (controller ? " (" + controller->path + ")" : "") + ": " + text);
+    logWarning("animator on " + gameObject().name + (controller_ ? " (" + controller_->path + ")" : "") + ": " + text);
 }
 
 void Animator::syncController() {
-    if (built_ == controller) return;
-    built_ = controller;
+    if (built_ == controller_) return;
+    built_ = controller_;
     values_.clear();
-    if (controller) {
-        for (const auto& p : controller->parameters) values_.push_back(p.type == Type::Trigger ? 0 : p.defaultValue);
+    if (controller_) {
+        for (const auto& p : controller_->parameters) values_.push_back(p.type == Type::Trigger ? 0 : p.defaultValue);
         // Then the last value read for each parameter, where fields are followed.
-        if (!controller->follows.empty()) values_.resize(2 * controller->parameters.size(), 0);
+        if (!controller_->follows.empty()) values_.resize(2 * controller_->parameters.size(), 0);
     }
     state_ = -1;
+    canRest_ = false;
     needsEntry_ = true;
 }
 
 int Animator::param(std::string_view name, Type type, bool forWrite) const {
     const_cast<Animator*>(this)->syncController();
-    if (!controller) {
+    if (!controller_) {
         if (forWrite) warnOnce("no controller", "no animator file is set");
         return -1;
     }
-    const int i = controller->parameterIndex(name);
+    const int i = controller_->parameterIndex(name);
     if (i < 0) {
         warnOnce("param " + std::string(name), "no parameter \"" + std::string(name) + "\"");
         return -1;
     }
-    const Type actual = controller->parameters[static_cast<size_t>(i)].type;
+    const Type actual = controller_->parameters[static_cast<size_t>(i)].type;
     if (actual != type) {
         warnOnce("type " + std::string(name), "parameter \"" + std::string(name) + "\" is a " + typeWord(actual) +
                                                    ", not a " + typeWord(type));
@@ -96,27 +98,40 @@ bool Animator::isTriggerSet(std::string_view n) const {
     return i >= 0 && values_[static_cast<size_t>(i)] != 0;
 }
 
+void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+    wake();
+    controller_ = std::move(controller);
+}
+
+void Animator::setSpeed(float speed) {
+    wake();
+    speed_ = speed;
+}
+
 std::string_view Animator::currentState() const {
-    if (!controller || built_ != controller || state_ < 0) return {};
-    return controller->states[static_cast<size_t>(state_)].name;
+    if (!controller_ || built_ != controller_ || state_ < 0) return {};
+    return controller_->states[static_cast<size_t>(state_)].name;
 }
 
 float Animator::normalizedTime() const {
     if (currentState().empty()) return 0;
-    const auto& clip = controller->clips[static_cast<size_t>(controller->states[static_cast<size_t>(state_)].clip)];
+    const_cast<Animator*>(this)->catchUp();
+    const auto& clip = controller_->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state_)].clip)];
     return clip.length() > 0 ? static_cast<float>(stateTime_ / clip.length()) : 0.0f;
 }
 
 int Animator::currentFrame() const {
+    const_cast<Animator*>(this)->catchUp();
     if (currentState().empty() || shownFrame_ < 0) return 0;
-    const auto& clip = controller->clips[static_cast<size_t>(controller->states[static_cast<size_t>(state_)].clip)];
+    const auto& clip = controller_->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state_)].clip)];
     const auto n = static_cast<long long>(clip.frames.size());
     return static_cast<int>(clip.loop ? shownFrame_ % n : std::min(shownFrame_, n - 1));
 }
 
 void Animator::play(std::string_view name) {
+    wake();
     syncController();
-    const int s = controller ? controller->stateIndex(name) : -1;
+    const int s = controller_ ? controller_->stateIndex(name) : -1;
     if (s < 0) {
         warnOnce("state " + std::string(name), "no state \"" + std::string(name) + "\"");
         return;
@@ -126,6 +141,10 @@ void Animator::play(std::string_view name) {
 }
 
 Animator::~Animator() {
+    if (clock_ >= 0) {
+        if (liveHook_.list) static_cast<AnimatorList*>(liveHook_.list)->leave(clock_);
+        if (spriteTarget_) spriteTarget_->setPictureSource(nullptr);
+    }
     if (liveHook_.list) liveHook_.list->remove(*this);
 }
 
@@ -133,6 +152,7 @@ void Animator::onLiveChanged(bool live) {
     // Switched back on, the machine starts over from its entry state; the
     // parameters keep their values.
     if (!live) {
+        wake();
         needsEntry_ = true;
         if (liveHook_.list) liveHook_.list->remove(*this);
     } else if (!liveHook_.list && scene().hasEngine() && scene().simulated()) {
@@ -144,6 +164,7 @@ void Animator::enter(int s) {
     state_ = s;
     stateTime_ = 0;
     shownFrame_ = -1;
+    canRest_ = stateCanRest();
     showUpTo(0);
 }
 
@@ -151,7 +172,7 @@ void Animator::enter(int s) {
 // fires the events of every frame reached on the way; false when an event
 // switched this animator off or changed its state.
 bool Animator::showUpTo(long long frame) {
-    const auto& clip = controller->clips[static_cast<size_t>(controller->states[static_cast<size_t>(state_)].clip)];
+    const auto& clip = controller_->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state_)].clip)];
     const auto n = static_cast<long long>(clip.frames.size());
     if (!clip.loop) frame = std::min(frame, n - 1);
     if (frame <= shownFrame_) return true;
@@ -265,17 +286,17 @@ bool Animator::holds(const Controller::Transition& t) const {
 // transition into the current state fires only on a trigger, so a held bool
 // does not restart the state every frame.
 const AnimatorController::Transition* Animator::pick() const {
-    for (const auto& t : controller->transitions)
+    for (const auto& t : controller_->transitions)
         if (t.from == Controller::Transition::kAny && (t.to != state_ || t.hasTrigger()) && holds(t)) return &t;
-    for (const auto& t : controller->transitions)
+    for (const auto& t : controller_->transitions)
         if (t.from == state_ && holds(t)) return &t;
     return nullptr;
 }
 
 void Animator::readFollowedFields() {
-    for (const auto& f : controller->follows) {
+    for (const auto& f : controller_->follows) {
         const auto i = static_cast<size_t>(f.param);
-        const auto& p = controller->parameters[i];
+        const auto& p = controller_->parameters[i];
         const FieldInfo* field = nullptr;
         const Component* owner = nullptr;
         for (const auto& c : gameObject().components()) {
@@ -290,7 +311,7 @@ void Animator::readFollowedFields() {
         }
         const Json v = field->get(*owner);
         const double now = v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : (v.is_number() ? v.get<double>() : 0.0);
-        double& last = values_[controller->parameters.size() + i];
+        double& last = values_[controller_->parameters.size() + i];
         if (p.type == Type::Trigger) {
             if (now != 0 && last == 0) values_[i] = 1;
         } else {
@@ -301,26 +322,27 @@ void Animator::readFollowedFields() {
 }
 
 void Animator::advance(float dt) {
+    wake();
     syncController();
-    if (!controller || !isActiveAndEnabled()) return;
+    if (!controller_ || !isActiveAndEnabled()) return;
     step(dt);
 }
 
 void Animator::step(float dt) {
     syncController();
-    if (!controller) return;
-    if (!controller->follows.empty()) readFollowedFields();
+    if (!controller_) return;
+    if (!controller_->follows.empty()) readFollowedFields();
     if (needsEntry_) {
         needsEntry_ = false;
-        enter(controller->entry);
+        enter(controller_->entry);
     } else if (state_ >= 0) {
-        const auto& st = controller->states[static_cast<size_t>(state_)];
-        const auto& clip = controller->clips[static_cast<size_t>(st.clip)];
-        stateTime_ += static_cast<double>(dt) * std::max(speed, 0.0f) * st.speed;
+        const auto& st = controller_->states[static_cast<size_t>(state_)];
+        const auto& clip = controller_->clips[static_cast<size_t>(st.clip)];
+        stateTime_ += static_cast<double>(dt) * std::max(speed_, 0.0f) * st.speed;
         if (!showUpTo(static_cast<long long>(std::floor(stateTime_ * clip.fps + 1e-6)))) return;
     }
     // Without transitions nothing more can happen this step.
-    if (controller->transitions.empty()) return;
+    if (controller_->transitions.empty()) return;
     if (!isActiveAndEnabled() || state_ < 0) return;
     if (const auto* t = pick()) {
         for (const auto& c : t->when)
@@ -329,13 +351,127 @@ void Animator::step(float dt) {
     }
 }
 
+bool Animator::stateCanRest() const {
+    if (state_ < 0 || !controller_->follows.empty()) return false;
+    for (const auto& t : controller_->transitions)
+        if (t.from == Controller::Transition::kAny || t.from == state_) return false;
+    const auto& clip = controller_->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state_)].clip)];
+    if (!clip.events.empty() || clip.frames.empty()) return false;
+    for (const auto& f : clip.frames)
+        if (!f || !sameShape(*f, *clip.frames.front())) return false;
+    return true;
+}
+
+bool Animator::mayRest() const {
+    if (!canRest_ || needsEntry_ || built_ != controller_ || state_ < 0 || eventDepth_ != 0 || imageTarget_) return false;
+    if (!targetsFound_ || targetsVersion_ != gameObject().componentsVersion()) return false;
+    if (!spriteTarget_) return true;
+    // The sprite must show a picture of the clip's shape, so that no frame
+    // put on it later changes what it covers; and no other animator may be
+    // putting its frames there lazily.
+    const auto& clip = controller_->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state_)].clip)];
+    const auto& shown = spriteTarget_->sprite();
+    return !spriteTarget_->pictureSource() && shown && sameShape(*shown, *clip.frames.front());
+}
+
+void Animator::catchUp() {
+    if (clock_ < 0) return;
+    auto* list = static_cast<AnimatorList*>(liveHook_.list);
+    if (!list) {  // the module went first, at the engine's end
+        clock_ = -1;
+        return;
+    }
+    const AnimatorList::Clock& c = list->clock(clock_);
+    // Ahead of a visit under way, it would not have been stepped yet.
+    stateTime_ = list->visiting() && !list->passed(*this) ? c.before : c.time;
+    const auto& clip = controller_->clips[static_cast<size_t>(controller_->states[static_cast<size_t>(state_)].clip)];
+    SpriteRenderer* target = spriteTarget_;
+    if (target) target->setPictureSource(nullptr);
+    showUpTo(static_cast<long long>(std::floor(stateTime_ * clip.fps + 1e-6)));
+    if (target) target->setPictureSource(this);
+}
+
+void Animator::wake() {
+    if (clock_ < 0) return;
+    catchUp();
+    if (clock_ < 0) return;
+    auto* list = static_cast<AnimatorList*>(liveHook_.list);
+    list->leave(clock_);
+    list->wake(*this);
+    clock_ = -1;
+    if (spriteTarget_) spriteTarget_->setPictureSource(nullptr);
+}
+
+void Animator::pictureNeeded(PictureNeed need) {
+    if (need == PictureNeed::Look) return catchUp();
+    // Its renderer is going away: the frames it missed go nowhere.
+    if (need == PictureNeed::Gone) spriteTarget_ = nullptr;
+    wake();
+}
+
+AnimatorList::Key AnimatorList::keyOf(double time, float speed, float stateSpeed) {
+    return {std::bit_cast<std::uint64_t>(time), std::bit_cast<std::uint32_t>(speed), std::bit_cast<std::uint32_t>(stateSpeed)};
+}
+
+std::int32_t AnimatorList::join(double time, float speed, float stateSpeed) {
+    if (!byTimeCurrent_) {
+        byTime_.clear();
+        for (std::size_t i = 0; i < clocks_.size(); ++i)
+            if (const Clock& c = clocks_[i]; c.users > 0)
+                byTime_.emplace(keyOf(c.time, c.speed, c.stateSpeed), static_cast<std::int32_t>(i));
+        byTimeCurrent_ = true;
+    }
+    const Key key = keyOf(time, speed, stateSpeed);
+    if (auto it = byTime_.find(key); it != byTime_.end()) {
+        ++clocks_[static_cast<std::size_t>(it->second)].users;
+        return it->second;
+    }
+    std::int32_t i = static_cast<std::int32_t>(clocks_.size());
+    if (!free_.empty()) {
+        i = free_.back();
+        free_.pop_back();
+    } else {
+        clocks_.emplace_back();
+    }
+    clocks_[static_cast<std::size_t>(i)] = Clock{time, time, speed, stateSpeed, 1};
+    byTime_.emplace(key, i);
+    return i;
+}
+
+void AnimatorList::leave(std::int32_t i) {
+    Clock& c = clocks_[static_cast<std::size_t>(i)];
+    if (--c.users > 0) return;
+    free_.push_back(i);
+    if (auto it = byTime_.find(keyOf(c.time, c.speed, c.stateSpeed)); it != byTime_.end() && it->second == i) byTime_.erase(it);
+}
+
+void AnimatorList::stepClocks(float dt) {
+    for (Clock& c : clocks_) {
+        if (c.users == 0) continue;
+        c.before = c.time;
+        // The very sum Animator::step makes.
+        c.time += static_cast<double>(dt) * std::max(c.speed, 0.0f) * c.stateSpeed;
+    }
+    byTimeCurrent_ = false;
+}
+
 void Animation::afterUpdate(Engine& engine) {
     animators_.adoptFrom(engine.scene);
     const float dt = engine.time.delta();
+    animators_.stepClocks(dt);
     // A listed animator is live: its object is active and it is enabled.
-    animators_.forEach([dt](Animator& a) { a.step(dt); });
+    animators_.forEach([this, dt](Animator& a) {
+        a.step(dt);
+        if (!a.mayRest() || !animators_.inPlace(a)) return;
+        const auto& st = a.controller_->states[static_cast<size_t>(a.state_)];
+        a.clock_ = animators_.join(a.stateTime_, a.speed_, st.speed);
+        animators_.rest(a);
+        if (a.spriteTarget_) a.spriteTarget_->setPictureSource(&a);
+    });
 }
 
-CANOPY_REFLECT(Animator) { t.field("controller", &Animator::controller).field("speed", &Animator::speed); }
+CANOPY_REFLECT(Animator) {
+    t.property("controller", &Animator::controller, &Animator::setController).property("speed", &Animator::speed, &Animator::setSpeed);
+}
 
 }  // namespace canopy

@@ -4,11 +4,24 @@
 // Animation module advances every live animator: the current clip moves on
 // by the scaled frame time, shows its frame on the object's sprite renderer
 // and fires the frame events it reaches, then at most one transition fires.
+//
+// An animator in a state that nothing can leave (no transition from it or
+// from any state, no followed fields) whose clip has no events and frames
+// of one size rests: it stops being stepped and reads its time from a
+// clock it shares with the animators that came to rest in the same step
+// with the same state time and speeds (each of them would add the same
+// frame times to the same number, so the clock's time is theirs exactly).
+// Its frame goes to the sprite only when the picture is read or drawn; what
+// any frame shows is what stepping it would have shown. Whatever could
+// change what it does (play, advance, setSpeed, setController, a component
+// added to or removed from its object, its sprite set from elsewhere, being
+// switched off) wakes it first.
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
@@ -23,13 +36,18 @@ class UIImage;
 
 class Animator : public Component {
 public:
-    std::shared_ptr<const AnimatorController> controller;
-    float speed = 1.0f;  // playback rate of every state
-
     Animator() = default;
     // A copy starts afresh from the entry state with default parameters.
-    Animator(const Animator& other) : Component(other), controller(other.controller), speed(other.speed) {}
+    Animator(const Animator& other) : Component(other), controller_(other.controller_), speed_(other.speed_) {}
     ~Animator() override;
+
+    // The animator file played; a new one starts over from its entry state
+    // at the next step.
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+    void setController(std::shared_ptr<const AnimatorController> controller);
+    // Playback rate of every state (1 by default).
+    float speed() const { return speed_; }
+    void setSpeed(float speed);
 
     // Parameters by name. An unknown name or a value of the wrong kind is
     // reported once per name and otherwise ignored; getters then give 0/false.
@@ -58,6 +76,10 @@ public:
     void advance(float dt);
 
     void onLiveChanged(bool live) override;
+    void onComponentsChanging() override { wake(); }
+    void pictureNeeded(PictureNeed need) override;
+    // True while it rests (see above).
+    bool resting() const { return clock_ >= 0; }
 
 private:
     friend class Animation;
@@ -76,6 +98,18 @@ private:
     const Controller::Transition* pick() const;
     void warnOnce(const std::string& key, const std::string& text) const;
     void readFollowedFields();
+    // Whether the state just entered may rest (see above).
+    bool stateCanRest() const;
+    // Whether it may rest now, after a step of the module's visit.
+    bool mayRest() const;
+    // At rest: the state time its clock gives now, and the frame that
+    // shows put on the sprite.
+    void catchUp();
+    // Caught up, and stepped again from now on.
+    void wake();
+
+    std::shared_ptr<const AnimatorController> controller_;
+    float speed_ = 1.0f;
 
     // What every frame reads, side by side (state_ first: it fills the
     // space after `speed`).
@@ -89,6 +123,8 @@ private:
     std::uint32_t targetsVersion_ = 0;  // the object's componentsVersion when they were found
     bool needsEntry_ = true;
     bool targetsFound_ = false;
+    bool canRest_ = false;     // the current state may rest
+    std::int32_t clock_ = -1;  // the clock it rests on, or -1 while stepped
     // Each parameter's value; where fields are followed, then as many of
     // the last values read from them.
     std::vector<double> values_;
@@ -98,14 +134,52 @@ private:
     LiveList<Animator>::Hook liveHook_;
 };
 
+// The live animators, and the clocks those at rest read their time from.
+class AnimatorList : public LiveList<Animator> {
+public:
+    struct Clock {
+        double time = 0;    // its animators' state time, after this frame's step once the visit began
+        double before = 0;  // the same before this frame's step
+        float speed = 0, stateSpeed = 0;
+        std::uint32_t users = 0;
+    };
+    // A clock whose time is `time` at these speeds (made if none is).
+    std::int32_t join(double time, float speed, float stateSpeed);
+    void leave(std::int32_t clock);
+    const Clock& clock(std::int32_t i) const { return clocks_[static_cast<std::size_t>(i)]; }
+    // Moves every clock on by a frame of `dt` seconds, as a step would.
+    void stepClocks(float dt);
+    std::size_t clocksInUse() const { return clocks_.size() - free_.size(); }
+
+private:
+    struct Key {
+        std::uint64_t time;
+        std::uint32_t speed, stateSpeed;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>()(k.time ^ (static_cast<std::uint64_t>(k.speed) << 32) ^ k.stateSpeed);
+        }
+    };
+    static Key keyOf(double time, float speed, float stateSpeed);
+    std::vector<Clock> clocks_;
+    std::vector<std::int32_t> free_;
+    // Clocks by their time, good until the clocks next step.
+    std::unordered_map<Key, std::int32_t, KeyHash> byTime_;
+    bool byTimeCurrent_ = false;
+};
+
 // Advances every live animator of the scene once per frame.
 class Animation : public Subsystem {
 public:
     void afterUpdate(Engine& engine) override;
     void add(Animator& a) { animators_.add(a); }
+    // Clocks shared by animators at rest (for tests and benchmarks).
+    std::size_t clocksInUse() const { return animators_.clocksInUse(); }
 
 private:
-    LiveList<Animator> animators_;
+    AnimatorList animators_;
 };
 
 }  // namespace canopy

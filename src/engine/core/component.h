@@ -61,6 +61,18 @@ public:
     virtual void onTransformChanged() {}
     // The object moved to another layer (GameObject::setLayer).
     virtual void onLayerChanged() {}
+    // The object is about to gain or lose a component (called on each of
+    // its components before the list changes).
+    virtual void onComponentsChanging() {}
+
+    // For a component that shows its frames on the object's sprite only
+    // when the picture is looked at (an animator at rest, see
+    // SpriteRenderer::setPictureSource): the picture is about to be read
+    // and must be brought up to date (Look), is about to be set from
+    // elsewhere (Replace), or its renderer is going away (Gone); after
+    // Replace and Gone the source shows every frame as it comes again.
+    enum class PictureNeed { Look, Replace, Gone };
+    virtual void pictureNeeded(PictureNeed /*need*/) {}
 
     // This component as a behaviour, or nullptr: cheaper than a dynamic_cast
     // where every contact report asks it of every component.

@@ -132,6 +132,7 @@ void GameObject::markDestroyed() {
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
+    for (auto& other : components_) other->onComponentsChanging();
     c.owner_ = this;
     components_.push_back(std::move(component));
     ++componentsVersion_;

@@ -7,6 +7,11 @@
 // leaving while the list is being visited is safe: a component that leaves
 // is not visited, one that joins waits for the next visit.
 //
+// A listed component may also rest: it keeps its place, but visits pass it
+// by until it wakes. One that wakes during a visit is visited in it if its
+// place is still ahead (as if it had never rested); `passed` says whether
+// the visit under way has gone by it.
+//
 // A listed class holds a `LiveList<T>::Hook` and befriends LiveList<T>:
 //   class Animator : public Component { ... LiveList<Animator>::Hook liveHook_; friend class LiveList<Animator>; };
 #include <algorithm>
@@ -62,17 +67,34 @@ public:
             return;
         }
         items_[h.slot] = nullptr;
+        resting_[h.slot] = 0;
         ++holes_;
     }
+
+    // Rest and wake are for a component in its place (listed, not joining).
+    bool inPlace(const T& t) const {
+        const Hook& h = t.liveHook_;
+        return h.list == this && h.slot < items_.size() && items_[h.slot] == &t;
+    }
+    void rest(T& t) { resting_[t.liveHook_.slot] = 1; }
+    void wake(T& t) { resting_[t.liveHook_.slot] = 0; }
+    // True while a visit is under way and has gone past `t`'s place.
+    bool passed(const T& t) const { return visiting_ && t.liveHook_.slot < cursor_; }
+    bool visiting() const { return visiting_; }
 
     // Calls f(T&) for each listed component, in order.
     template <class F>
     void forEach(F&& f) {
         visiting_ = true;
         const std::size_t n = items_.size();
-        for (std::size_t i = 0; i < n; ++i)
+        const std::uint8_t* resting = resting_.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (resting[i]) continue;
+            cursor_ = i;
             if (T* t = items_[i]) f(*t);
+        }
         visiting_ = false;
+        cursor_ = 0;
         for (T* t : joining_) place(*t);
         joining_.clear();
         if (holes_ > items_.size() / 2) compact();
@@ -101,20 +123,27 @@ private:
             at = std::lower_bound(items_.begin(), items_.end(), t.liveHook_.sequence,
                                   [](const T* a, std::uint64_t s) { return a->liveHook_.sequence < s; });
         const std::size_t from = static_cast<std::size_t>(at - items_.begin());
+        resting_.insert(resting_.begin() + static_cast<std::ptrdiff_t>(from), std::uint8_t{0});
         items_.insert(at, &t);
         for (std::size_t i = from; i < items_.size(); ++i) items_[i]->liveHook_.slot = i;
     }
     void compact() {
         if (holes_ == 0) return;
-        std::erase(items_, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i]) items_[kept] = items_[i], resting_[kept] = resting_[i], ++kept;
+        items_.resize(kept);
+        resting_.resize(kept);
         for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->liveHook_.slot = i;
         holes_ = 0;
     }
 
     std::vector<T*> items_;
+    std::vector<std::uint8_t> resting_;  // beside items_: 1 while that one rests
     std::vector<T*> joining_;
     std::size_t holes_ = 0;
     std::uint64_t nextSequence_ = 0;
+    std::size_t cursor_ = 0;  // the place being visited
     bool visiting_ = false;
     const Scene* adopted_ = nullptr;
 };

@@ -178,6 +178,21 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // The same with a getter that returns a copy.
+    template <class F>
+    TypeBuilder& property(std::string name, F (T::*getter)() const, void (T::*setter)(F)) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldTraits<F>::typeName();
+        f.get = [getter](const Component& c) { return FieldTraits<F>::toJson((static_cast<const T&>(c).*getter)()); };
+        f.set = [getter, setter](Component& c, const Json& j, FieldContext& ctx) {
+            F value = (static_cast<const T&>(c).*getter)();
+            FieldTraits<F>::fromJson(value, j, ctx);
+            (static_cast<T&>(c).*setter)(std::move(value));
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     // A field declared in a base class of T.
     template <class F, class B>
         requires(!std::is_same_v<B, T> && std::is_base_of_v<B, T>)

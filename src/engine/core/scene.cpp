@@ -254,6 +254,7 @@ void Scene::destroyNow(GameObject& object) {
 
 void Scene::destroyComponentNow(Component& c) {
     GameObject& o = c.gameObject();
+    for (auto& other : o.components_) other->onComponentsChanging();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->awoken_) {
             if (b->isActiveAndEnabled()) guarded(*b, "onDisable", [&] { b->onDisable(); });

@@ -114,7 +114,8 @@ bool CaptureWriter::startLocked() {
 
 void CaptureWriter::waitUntilWritten() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    // A picture being made ready counts too (it holds memory once made).
+    idle_.wait(lock, [this] { return (queue_.empty() && prepareW_ == 0 && !busy_) || !thread_.joinable(); });
 }
 
 std::vector<std::string> CaptureWriter::takeFailures() {
@@ -128,12 +129,15 @@ void CaptureWriter::run() {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || prepareW_ > 0; });
         if (prepareW_ > 0 && !stopping_) {
             const int w = std::exchange(prepareW_, 0), h = std::exchange(prepareH_, 0);
+            busy_ = true;
             lock.unlock();
             Picture ready;
             ready.resize(w, h);  // the memory touched here, not in the frame that captures
             lock.lock();
+            busy_ = false;
             std::erase_if(spares_, [&](const Picture& p) { return p.width != w || p.height != h; });
             if (spares_.size() < kSparesKept) spares_.push_back(std::move(ready));
+            if (queue_.empty() && prepareW_ == 0) idle_.notify_all();
             continue;
         }
         if (queue_.empty()) break;  // stopping, and nothing is left to write

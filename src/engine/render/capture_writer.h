@@ -53,7 +53,8 @@ public:
     void prepare(int width, int height);
     // Queues `picture` to be written to `file`.
     void write(const std::string& file, Picture picture);
-    // Waits until everything queued so far is written.
+    // Waits until everything queued so far is written and any picture
+    // asked for by prepare() is ready.
     void waitUntilWritten();
     // Failures since the last call, each "screen capture FILE: PROBLEM".
     std::vector<std::string> takeFailures();

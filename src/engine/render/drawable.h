@@ -71,6 +71,13 @@ public:
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
 
+private:
+    // Declared here, beside sortingOrder, it fills what would be padding
+    // (and so do the fields after sequence_ with a sprite's first fields).
+    std::uint32_t slot_ = 0;  // index in the renderer's loose or resting list
+
+public:
+
     // Nothing to show this frame (no picture, fully transparent, no text).
     virtual bool hidden() const = 0;
     // A box in the world holding the picture; false when it cannot be known
@@ -99,9 +106,8 @@ protected:
 private:
     friend class Renderer;
     Renderer* renderer_ = nullptr;
-    std::uint32_t slot_ = 0;         // index in the renderer's loose or resting list
-    bool resting_ = false;
     std::uint64_t sequence_ = 0;
+    bool resting_ = false;
 };
 
 }  // namespace canopy

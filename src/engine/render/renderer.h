@@ -92,8 +92,9 @@ public:
     // capture writer's thread; a headless run that draws no frames has no
     // screen and saves nothing (logged once).
     bool captureScreen(const std::string& name);
-    // Waits until every capture asked for so far is in its file, and logs
-    // those that failed. Stopping the renderer writes them too.
+    // Waits until every capture asked for so far is in its file (and the
+    // picture kept ready for the next is made), and logs those that failed.
+    // Stopping the renderer writes them too.
     void finishCaptures();
     bool captureScreen(Engine& engine, const std::string& name) {
         engine_ = &engine;

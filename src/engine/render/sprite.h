@@ -30,6 +30,12 @@ struct Sprite : Asset {
     Vec2 size() const { return {frame.w / pixelsPerUnit, frame.h / pixelsPerUnit}; }
 };
 
+// Same size and pivot: either covers what the other does.
+inline bool sameShape(const Sprite& a, const Sprite& b) {
+    return a.pixelsPerUnit == b.pixelsPerUnit && a.frame.w == b.frame.w && a.frame.h == b.frame.h &&
+           a.frame.pivot.x == b.frame.pivot.x && a.frame.pivot.y == b.frame.pivot.y;
+}
+
 template <>
 struct AssetLoader<SpriteSheet> {
     static std::shared_ptr<SpriteSheet> load(const std::filesystem::path& file, AssetCache& cache);
@@ -48,10 +54,24 @@ public:
     bool flipX = false;
     bool flipY = false;
 
+    SpriteRenderer() = default;
+    // A copy shows the picture on show now and has no picture source.
+    SpriteRenderer(const SpriteRenderer& other);
+    ~SpriteRenderer() override;
+
     // The picture shown (set through setSprite, so that a picture at rest
     // that changes its size is seen).
-    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+    const std::shared_ptr<const Sprite>& sprite() const {
+        look();
+        return sprite_;
+    }
     void setSprite(std::shared_ptr<const Sprite> sprite);
+    // A component that puts its frames here only when the picture is read
+    // or drawn (an animator at rest): it is asked to catch up first, and a
+    // picture set from elsewhere, or this renderer going away, makes it go
+    // back to showing each frame as it comes. Null when there is none.
+    void setPictureSource(Component* source) { pictureSource_ = source; }
+    Component* pictureSource() const { return pictureSource_; }
 
     bool hidden() const override { return !sprite_ || color.a <= 0; }
     bool bounds(WorldBox& box) const override;
@@ -61,9 +81,13 @@ public:
 
 private:
     friend class ParallaxLayer;
+    void look() const {
+        if (pictureSource_) pictureSource_->pictureNeeded(PictureNeed::Look);
+    }
     std::shared_ptr<const Sprite> sprite_;
     // The object's live ParallaxLayer, if any (it tells us when it changes).
     Handle<const ParallaxLayer> parallax_;
+    Component* pictureSource_ = nullptr;
 };
 
 }  // namespace canopy

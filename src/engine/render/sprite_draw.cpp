@@ -26,15 +26,24 @@ Extent extentOf(const Sprite& sp, bool flipX, bool flipY) {
 
 }  // namespace
 
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
+    : Drawable(other), color(other.color), flipX(other.flipX), flipY(other.flipY), sprite_(other.sprite()),
+      parallax_(other.parallax_) {}
+
+SpriteRenderer::~SpriteRenderer() {
+    if (Component* source = pictureSource_) {
+        pictureSource_ = nullptr;
+        source->pictureNeeded(PictureNeed::Gone);
+    }
+}
+
 void SpriteRenderer::setSprite(std::shared_ptr<const Sprite> sprite) {
+    // What a lazy source would have shown by now goes first.
+    if (pictureSource_) pictureSource_->pictureNeeded(PictureNeed::Replace);
     // A resting box holds while the new picture has the old one's size and pivot.
-    const Sprite* old = sprite_.get();
-    const Sprite* now = sprite.get();
-    const bool sameShape = old && now && old->pixelsPerUnit == now->pixelsPerUnit && old->frame.w == now->frame.w &&
-                           old->frame.h == now->frame.h && old->frame.pivot.x == now->frame.pivot.x &&
-                           old->frame.pivot.y == now->frame.pivot.y;
+    const bool same = sprite_ && sprite && sameShape(*sprite_, *sprite);
     sprite_ = std::move(sprite);
-    if (!sameShape) wake();
+    if (!same) wake();
 }
 
 void SpriteRenderer::onLiveChanged(bool live) {
@@ -85,6 +94,7 @@ bool SpriteRenderer::bounds(WorldBox& box) const {
 }
 
 void SpriteRenderer::draw(const DrawContext& ctx, Vec2 offset) const {
+    look();
     const Sprite& sp = *sprite_;
     const Affine& m = transform().localToWorld();
     const Extent e = extentOf(sp, flipX, flipY);

@@ -88,7 +88,7 @@ protected:
         area = &w.create("Area", &fist);
         area->setActive(false);
         anim = &hero->addComponent<Animator>();
-        anim->controller = controller;
+        anim->setController(controller);
     }
     std::string shown() const { return renderer->sprite() ? renderer->sprite()->frameName : ""; }
 
@@ -257,7 +257,7 @@ TEST_F(AnimatorTest, SpawnedCopiesStartAfresh) {
     GameObject& copy = w.scene().instantiate(*hero);
     Animator* other = copy.getComponent<Animator>();
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->controller, controller);
+    EXPECT_EQ(other->controller(), controller);
     EXPECT_FALSE(other->getBool("Walk"));
 }
 
@@ -268,8 +268,8 @@ TEST(AnimatorLoopTest, AnEventThatRestartsItsOwnStateEnds) {
     GameObject& o = w.create("Looper");
     Restarter& r = o.addComponent<Restarter>();
     Animator& a = o.addComponent<Animator>();
-    a.controller = parseAnimatorController(R"({"clips": {"L": {"frames": ["s#a"], "events": [{"frame": 0, "call": "Again"}]}},
-        "states": {"Loop": {"clip": "L"}}, "entry": "Loop"})", "loop.anim.json", w.engine.assets);
+    a.setController(parseAnimatorController(R"({"clips": {"L": {"frames": ["s#a"], "events": [{"frame": 0, "call": "Again"}]}},
+        "states": {"Loop": {"clip": "L"}}, "entry": "Loop"})", "loop.anim.json", w.engine.assets));
     test::LogCapture log;
     w.step();
     EXPECT_EQ(a.currentState(), "Loop");
@@ -356,7 +356,7 @@ TEST(AnimatorFollowTest, ParametersFollowAFieldAndATriggerFiresWhenItTurnsTrue) 
     GameObject& o = w.create("Guard");
     auto& guard = o.addComponent<FollowedGuard>();
     auto& anim = o.addComponent<Animator>();
-    anim.controller = controller;
+    anim.setController(controller);
     w.step();
     EXPECT_EQ(anim.currentState(), "Idle");
     guard.up = true;
