@@ -21,7 +21,20 @@ void Component::updateLive() {
     const bool live = enabled_ && owner_ && owner_->activeInHierarchy() && alive();
     if (live == live_) return;
     live_ = live;
+    if (!live) stopWatchingTransform();
     onLiveChanged(live);
+}
+
+void Component::watchTransform() {
+    if (watching_ || !live_) return;
+    watching_ = true;
+    owner_->refreshWatchers();
+}
+
+void Component::stopWatchingTransform() {
+    if (!watching_) return;
+    watching_ = false;
+    if (owner_) owner_->refreshWatchers();
 }
 
 void Behaviour::onEnabledChanged(bool enabled) {

@@ -56,9 +56,19 @@ public:
     virtual void onAttached() {}
     virtual void onLiveChanged(bool /*live*/) {}
     virtual void onDestroyed() {}
-    // After Transform::watch(): the object's world matrix went out of date
+    // After watchTransform(): the object's world matrix went out of date
     // (it, or a parent, was moved, turned or scaled, or re-parented).
     virtual void onTransformChanged() {}
+    // Asks to hear onTransformChanged when the world matrix goes out of date
+    // after it was last made, so that a module keeping something in step
+    // with the transform looks only at what changed. It lasts while the
+    // component is live: one switched off, on an object switched off, or
+    // destroyed stops hearing, and asks again when it goes live. A moved
+    // object tells only the components that asked. The notice must not add
+    // or remove components.
+    void watchTransform();
+    void stopWatchingTransform();
+    bool watchesTransform() const { return watching_; }
     // The object moved to another layer (GameObject::setLayer).
     virtual void onLayerChanged() {}
     // The object is about to gain or lose a component (called on each of
@@ -92,6 +102,7 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;
+    bool watching_ = false;  // hears transform changes (watchTransform)
 };
 
 // When a behaviour of a class with one instance for the run registers

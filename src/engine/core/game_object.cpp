@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
@@ -74,7 +75,7 @@ void Transform::changed() const {
     onlyMoved_ = false;
     if (dirty_) return;  // children are already dirty too
     dirty_ = true;
-    if (watched_) owner_->transformChanged();
+    if (owner_->transformWatchers_) owner_->transformChanged();
     for (Transform* c : children_) c->changed();
 }
 
@@ -122,7 +123,20 @@ void GameObject::setLayer(int l) {
 }
 
 void GameObject::transformChanged() const {
-    for (auto& c : components_) c->onTransformChanged();
+    constexpr std::uint16_t beyond = 1u << kQuickWatchers;
+    const std::uint16_t watchers = transformWatchers_;
+    for (unsigned bits = watchers & (beyond - 1u); bits; bits &= bits - 1)
+        components_[static_cast<std::size_t>(std::countr_zero(bits))]->onTransformChanged();
+    if (watchers & beyond)
+        for (std::size_t i = kQuickWatchers; i < components_.size(); ++i)
+            if (components_[i]->watching_) components_[i]->onTransformChanged();
+}
+
+void GameObject::refreshWatchers() {
+    std::uint16_t bits = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->watching_) bits |= static_cast<std::uint16_t>(1u << std::min(i, kQuickWatchers));
+    transformWatchers_ = bits;
 }
 
 void GameObject::markDestroyed() {

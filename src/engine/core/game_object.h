@@ -58,11 +58,7 @@ public:
         return changes_;
     }
     Affine worldRotation() const;
-    // Asks that the object's components hear (Component::onTransformChanged)
-    // when the world matrix goes out of date after it was last made, so that
-    // a module that keeps something in step with the transform looks only at
-    // those that changed. Stays on for the object's life.
-    void watch() const { watched_ = true; }
+    // Components hear of changes through Component::watchTransform.
 
 private:
     friend class GameObject;
@@ -81,7 +77,6 @@ private:
     mutable Affine world_;
     mutable bool dirty_ = true;
     mutable bool onlyMoved_ = false;  // since the matrix was made, only the position changed
-    mutable bool watched_ = false;
     mutable std::uint64_t changes_ = 0;
 };
 
@@ -175,6 +170,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Component;
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -188,7 +184,11 @@ private:
     // Tells components and behaviours the current activeInHierarchy.
     void dispatchActive();
     void markDestroyed();
+    // Tells the components that watch the transform.
     void transformChanged() const;
+    // Works the watchers' bits out again from the components' own flags
+    // (after one starts or stops watching, or leaves the list).
+    void refreshWatchers();
 
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -199,6 +199,11 @@ private:
     bool persistent_ = false;
     bool born_ = false;  // set when it may wake (see Scene::BuildScope)
     bool wakePending_ = false;  // active, but its handlers have not been told yet (BuildScope)
+    // Bit i: components_[i] watches the transform; the top bit: some
+    // component at kQuickWatchers or beyond does (they are found by their
+    // own flags). In what would be padding after the flags.
+    std::uint16_t transformWatchers_ = 0;
+    static constexpr std::size_t kQuickWatchers = 15;
 };
 
 }  // namespace canopy

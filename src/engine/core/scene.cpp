@@ -270,6 +270,7 @@ void Scene::destroyComponentNow(Component& c) {
     c.onDestroyed();
     std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     ++o.componentsVersion_;
+    o.refreshWatchers();  // those after it moved up the list
 }
 
 void Scene::endRoutinesOf(const Behaviour& b) {

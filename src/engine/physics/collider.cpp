@@ -71,7 +71,7 @@ void Collider::onLiveChanged(bool live) {
         live_ = true;
         impl.colliders.push_back(this);
         order_ = impl.nextOrder++;
-        transform().watch();
+        watchTransform();
         if (pollsEveryStep()) impl.polled.push_back(this);
         impl.queue(*this);
         bind();

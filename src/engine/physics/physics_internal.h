@@ -116,7 +116,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // A step looks only at what may have changed, so that a level at rest
     // costs little more than the simulation itself:
     // - bodies and colliders queued because game code moved their object
-    //   (Transform::watch), changed a setting through a setter, or switched
+    //   (Component::watchTransform), changed a setting through a setter, or switched
     //   them on, and bodies woken by something we did;
     // - the bodies that took part in the last step (awake then, or woken
     //   during it), which stay on until they were asleep through a whole step;

@@ -78,7 +78,7 @@ void Rigidbody::create() {
     pendingForce_ = {};
     impl.bodies.push_back(this);
     order_ = impl.nextOrder++;
-    transform().watch();
+    watchTransform();
     impl.queue(*this);
     // Colliders below that moved with a body further up (or were static)
     // now move with this one.

@@ -5,7 +5,7 @@
 // whose transform has not changed for a while, and that can give a box
 // holding its picture (Drawable::restingBounds), goes to rest: it waits in a
 // grid of cells by its box, its transform tells it when it changes
-// (Transform::watch, Drawable::onTransformChanged), and a frame looks only
+// (Component::watchTransform, Drawable::onTransformChanged), and a frame looks only
 // at the cells in view. Any
 // change of the transform, or a drawable calling wake(), brings it back to
 // the loose list, which is looked at in full every frame.
@@ -97,7 +97,7 @@ void Renderer::rest(Drawable& d, const WorldBox& box) {
     d.slot_ = slot;
     // Clean now, so that the next change is heard (Drawable::onTransformChanged).
     d.transform().localToWorld();
-    d.transform().watch();
+    d.watchTransform();
 }
 
 void Renderer::dropResting(Drawable& d) {
@@ -134,6 +134,9 @@ void Renderer::wake(Drawable& d) {
     if (d.renderer_ != this || !d.resting_) return;
     dropResting(d);
     addLoose(d);
+    // A loose picture is looked at every frame: its moves need not be heard
+    // until it rests again.
+    d.stopWatchingTransform();
 }
 
 void Renderer::findDrawables(Engine& engine) {
