@@ -123,13 +123,15 @@ void GameObject::setLayer(int l) {
 }
 
 void GameObject::transformChanged() const {
-    constexpr std::uint16_t beyond = 1u << kQuickWatchers;
-    const std::uint16_t watchers = transformWatchers_;
+    constexpr unsigned beyond = 1u << kQuickWatchers;
+    const unsigned watchers = transformWatchers_;
+    // The list is read once: a notice adds or removes no components.
+    const std::unique_ptr<Component>* list = components_.data();
     for (unsigned bits = watchers & (beyond - 1u); bits; bits &= bits - 1)
-        components_[static_cast<std::size_t>(std::countr_zero(bits))]->onTransformChanged();
+        list[std::countr_zero(bits)]->onTransformChanged();
     if (watchers & beyond)
         for (std::size_t i = kQuickWatchers; i < components_.size(); ++i)
-            if (components_[i]->watching_) components_[i]->onTransformChanged();
+            if (list[i]->watching_) list[i]->onTransformChanged();
 }
 
 void GameObject::refreshWatchers() {
