@@ -2,9 +2,11 @@
 """Writes assets/scenes/Level11.tmj, the last level: the way to the snake
 boss and its arena.
 
-The hero crosses the canopy from the far left: a ledge guarded by a snake,
-a wide gap, a toucan beyond it, a climb to a chasing snake's shelf, then the
-last stretch with potions and a checkpoint. The arena's stone floor and its
+The hero crosses the canopy from the far left: rising spikes, a pit and a
+diving toucan, a checkpoint, falling boughs over a wide gap, a monkey walking
+a ledge between two pits (shot from out of its reach); then a ledge guarded
+by a snake, a wide gap, a toucan beyond it, a climb to a chasing snake's
+shelf, and the last stretch with potions and a checkpoint. The arena's stone floor and its
 cracked gate are one tile layer, "ChaoColisaoBoss": when the boss dies they
 give way, the hero drops to the lower floor, and the camera's box opens to
 the right, up to world x 100, as the boss's death sets it. That is why the
@@ -25,7 +27,7 @@ import kit  # noqa: E402  (the looks and their ground tiles)
 
 NAME = "Level11"
 LOOK = kit.LOOKS["dusk"]
-ORIGIN = 72          # world x of the map's left edge is -ORIGIN
+ORIGIN = 169         # world x of the map's left edge is -ORIGIN
 W, H = ORIGIN + 112, 20
 GROUND_GIDS, ARENA = 1, 57  # first gids of the two tilesets
 FLOOR, FLOOR_L, FLOOR_R, BRICK, RUNE, PILLAR_TOP, PILLAR, PILLAR_BASE, DARK, CRACKED = range(ARENA, ARENA + 10)
@@ -53,7 +55,11 @@ def row(y):
 # The way to the arena, left to right: (first world x, last world x + 1, surface y).
 # Columns in none of these are gaps.
 WAY = [
-    (-72, -58, UPPER),   # the start
+    (-169, -152, UPPER),  # the start and the rising spikes
+    (-149, -131, UPPER),  # past the first pit: the toucan, the checkpoint
+    (-110, -100, UPPER),  # past the falling boughs
+    (-98, -88, UPPER),    # the monkey's ledge
+    (-86, -58, UPPER),
     (-55, -50, UPPER),
     (-50, -44, UPPER + 2),  # the snake's ledge
     (-44, -40, UPPER),
@@ -127,7 +133,7 @@ for x in (28, 36, 44):
         decor[r][col(x - 2)] = CHAIN
 
 # Plants and bones along the way, on the surface.
-for x, tile in ((-70, BUSH), (-64, FLOWERS), (-53, TUFT), (-43, MUSHROOM), (-33, BUSH), (-24, TUFT),
+for x, tile in ((-168, BUSH), (-141, TUFT), (-109, FLOWERS), (-95, ROCK), (-78, MUSHROOM), (-70, BUSH), (-64, FLOWERS), (-53, TUFT), (-43, MUSHROOM), (-33, BUSH), (-24, TUFT),
                 (-15, FLOWERS), (-12, ROCK), (-5, BUSH), (4, SKULL), (12, TUFT), (20, SKULL),
                 (60, BUSH), (72, FLOWERS), (86, TUFT), (98, BUSH)):
     top = next(r for r in range(H) if solid[r][col(x)])
@@ -181,9 +187,9 @@ def sign(x, y, text):
 
 # A checkpoint stands where the hero stands: the hero comes back at its origin.
 HERO_STANDS = 0.98
-START = (-68.5, UPPER + HERO_STANDS)
-obj("Main Camera", "MainCamera", -59.5, 7, [prop("CameraView.background", LOOK["sky"]), prop("MaxMin", True, "bool"),
-    prop("minCameraPos", "[-59.5, 7, -10]"), prop("maxCameraPos", "[38, 8, -10]")])
+START = (-165.5, UPPER + HERO_STANDS)
+obj("Main Camera", "MainCamera", -156.5, 7, [prop("CameraView.background", LOOK["sky"]), prop("MaxMin", True, "bool"),
+    prop("minCameraPos", "[-156.5, 7, -10]"), prop("maxCameraPos", "[38, 8, -10]")])
 for prefab, y in LOOK["backgrounds"]:
     obj(prefab.split("/")[-1], prefab, -ORIGIN, y)
 obj("", "SoundManager", 0, 0, [prop("Music/AudioChannel.clip", "music/boss.wav")])  # the boss's own tune
@@ -210,8 +216,26 @@ obj("RespawnGlow", "effects/RespawnGlow", *START)  # the column of light the her
 obj("Black", "enemies/BossExit", 0, 0, [prop("NextLevel.Next_Level", ref(complete, "CompletePanel")),
     prop("NextLevel.player", ref(hero)), prop("Winner.anim", ref(fade, "Veil"))])
 
-# The way.
-sign(-66, UPPER, "The snake king waits at the end")
+# The way: first what the game has taught, quicker. The throwers and fliers
+# start moving with the level, so the monkey walks a short ledge between two
+# pits: wherever it has got to, the hero can shoot it from out of its reach
+# (it throws within 7, an arrow flies 12).
+sign(-159.5, UPPER, "The snake king waits at the end")
+obj("", "SpikesUpDown", -155.5, UPPER + 0.5)
+coins(-152.5, UPPER + 5, 3)
+coins(-148.5, UPPER, 4)
+obj("First toucan", "enemies/Tucano", -142.5, UPPER + 3)
+obj("", "PotionMP", -139.5, UPPER + 0.6)
+obj("", "CheckPoint", -138.5, UPPER + HERO_STANDS)
+sign(-135.5, UPPER, "Boughs give way: keep going")
+for x in (-129, -122.4, -115.8):  # a jump apart, level with the ground either side
+    obj("", "FallingPlatform", x, UPPER - 0.28, [prop("fallDelay", 0.8, "float")])
+    coins(x, UPPER + 1, 1)
+sign(-107.5, UPPER, "Shoot the monkey from afar")
+coins(-100.5, UPPER + 3, 4)
+obj("Monkey", "enemies/Monkey", -93.5, UPPER + 0.67, [prop("player", hero, "object")])
+coins(-88.5, UPPER + 3, 4)
+coins(-82.5, UPPER, 4)
 coins(-64, UPPER, 4)
 coins(-57.5, UPPER + 2.5, 2)
 obj("Guard snake", "enemies/Snake", -46, UPPER + 2 + 0.52)
@@ -248,6 +272,14 @@ obj("Abyss", "Pit", W / 2 - ORIGIN, -2, w=W + 8, h=2)
 
 # The bot's way: (action, world x, seconds, until).
 BOT = [
+    ("jump", -158.3),                     # over the rising spikes
+    ("jump", -153.2),                     # the pit
+    ("punch", -148.0, 8.0, "First toucan"),
+    ("jump", -135.0), ("jump", -128.4), ("jump", -121.8), ("jump", -115.2),  # bough to bough
+    # Three arrows as the monkey comes near on its ledge, then over its two pits.
+    ("shoot", -104.0), ("wait", -103.85, 0.8), ("shoot", -103.55), ("wait", -103.4, 0.8),
+    ("shoot", -103.1), ("wait", -102.95, 0.8), ("wait", -102.8, 3.0, "Monkey"),
+    ("jump", -100.7), ("jump", -88.7),
     ("jump", -59.5),
     ("jump", -52.2),
     ("punch", -48.5, 8.0, "Guard snake"),
