@@ -1,8 +1,9 @@
 """Level10: the gauntlet at dusk, the way to the snake king's lair. Nothing
 new: everything met so far, closer together and with less room. Rising
 spikes at the start, a patroller penned between two walls, falling platforms
-over a wide pit, a toucan and a ghost over spikes that cycle by themselves,
-a dragon's pit, and a last run of rising spikes to the end."""
+over a wide pit, a monkey shot across a pit and a snake that gives chase, a
+toucan and a ghost over spikes that cycle by themselves, a dragon's pit, and
+a last run of rising spikes to the end."""
 import kit
 
 # The start, rising spikes, and the patroller's pen.
@@ -53,7 +54,32 @@ PLATFORMS = """
     ######.....................###############################
 """
 
-# A toucan, then a ghost over spikes that rise and sink by themselves.
+# A thrower and a chaser: a monkey walking a ledge between two pits, shot from out of its
+# reach, a mana potion, a snake that comes at the hero, and a pit.
+RANGED = """
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ...............ooo..............................
+    ................................................
+    ................................................
+    ..R.............Y.......p...oo..........L.......
+    ############..######..######################..##
+    ############..######..######################..##
+    ############..######..######################..##
+    ############..######..######################..##
+"""
+
+# A toucan, then a ghost over spikes that rise and sink by themselves, and a life potion.
 FLIERS = """
     ......................................................
     ......................................................
@@ -70,7 +96,7 @@ FLIERS = """
     ......................................................
     ......................................................
     ......................................................
-    ..M.....T.........oooo....p......A.A.......oooo....r..
+    ..M.....T.........oooo....p......A.A....h..oooo....r..
     ######################################################
     ######################################################
     ######################################################
@@ -109,7 +135,7 @@ PLATFORM_TOP = 4  # level with the ground either side
 
 def level():
     lv = kit.Level("Level10", look="dusk")
-    lv.map(kit.join(START, PLATFORMS, FLIERS, FINALE), legend={
+    lv.map(kit.join(START, PLATFORMS, RANGED, FLIERS, FINALE), legend={
         "S": kit.sign("All of it once more, and quicker"),
         # Words that wait ahead and are gone once reached.
         "Q": kit.Thing("GuideSign", **{"TextMesh.text": "The lair lies ahead"}),
@@ -123,6 +149,9 @@ def level():
         "C": "enemies/Capivara",
         "T": kit.Thing("enemies/Tucano", name="Toucan", dy=3),
         "D": kit.Thing("enemies/DragonEnemy", name="Dragon"),
+        "R": kit.sign("Shoot the monkey, punch the snake"),
+        "Y": kit.Thing("enemies/Monkey", name="Monkey"),
+        "L": kit.Thing("enemies/SnakeLVL2", name="Chaser"),
         "h": "PotionHP", "p": "PotionMP",
     })
     for x, delay in PLATFORMS_X:
@@ -130,8 +159,12 @@ def level():
         lv.put("FallingPlatform", x, PLATFORM_TOP - 0.28, stand=False, fallDelay=delay)
         lv.put("Coin", x, PLATFORM_TOP + 1.8, stand=False)
     lv.furnish()
+    # The monkey measures its range to the hero, linked once the hero is placed.
+    for o in lv.objects:
+        if o["type"] == "enemies/Monkey":
+            o.setdefault("properties", []).append({"name": "player", "type": "object", "value": lv.hero})
     # The ghost faces and fires at the hero, so it is placed once the hero is.
-    lv.put("enemies/Ghost", 142.5, 4, name="Ghost", dy=1, **{"Ghost.player": kit.Ref(lv.hero)})
+    lv.put("enemies/Ghost", 190.5, 4, name="Ghost", dy=1, **{"Ghost.player": kit.Ref(lv.hero)})
     lv.bot(
         ("jump", 8.7),                     # over the rising spikes
         ("double jump", 24),               # into the pen
@@ -139,15 +172,19 @@ def level():
         ("double jump", 36.5),             # and out
         ("jump", 56),                      # platform to platform, a jump from landing to landing
         ("jump", 62.6), ("jump", 69.2), ("jump", 75.8),
-        ("punch", 116, 8, "Toucan"),
-        ("shoot", 133, 3, "Ghost"),        # from beyond its reach
-        ("punch", 141, 6, "Ghost"),        # what the arrows left
-        ("jump", 144),                     # the spikes that cycle by themselves
-        ("run", 176),                      # down into the dragon's pit
-        ("shoot", 176, 2, "Dragon"),
-        ("punch", 184.6, 10, "Dragon"),
-        ("double jump", 185.6),            # out of the pit
-        ("jump", 195.7), ("jump", 207.7),  # the rising spikes
-        ("run", 218),
+        # The monkey from out of its reach, then up the step and the chaser that comes.
+        ("shoot", 118.5), ("wait", 118.65, 0.8), ("shoot", 118.95), ("wait", 119.1, 0.8),
+        ("shoot", 119.4), ("wait", 119.55, 0.8), ("wait", 119.7, 3, "Monkey"),
+        ("jump", 123.3), ("jump", 131.3), ("punch", 148.5, 8, "Chaser"), ("jump", 155.3),
+        ("punch", 164, 8, "Toucan"),
+        ("shoot", 181, 3, "Ghost"),        # from beyond its reach
+        ("punch", 189, 6, "Ghost"),        # what the arrows left
+        ("jump", 192),                     # the spikes that cycle by themselves
+        ("run", 224),                      # down into the dragon's pit
+        ("shoot", 224, 2, "Dragon"),
+        ("punch", 232.6, 10, "Dragon"),
+        ("double jump", 233.6),            # out of the pit
+        ("jump", 243.7), ("jump", 255.7),  # the rising spikes
+        ("run", 266),
     )
     return lv
