@@ -1,9 +1,10 @@
 """Level09: flying enemies at dusk. The toucan dives at a hero who comes
 near and is punched out of the air; the ghost floats in place and fires
 straight through ground and walls, so it is shot from beyond its reach; the
-dragon walks a pit it cannot leave and takes four hits. The last stretch
-mixes them: a ghost firing through a pillar, a toucan over a ledge, a
-second dragon's pit."""
+dragon walks a pit it cannot leave and takes four hits. Then two toucans
+over one stretch, punched one at a time. The last stretch mixes them: a
+ghost firing through a pillar, a toucan over a ledge, a second dragon's
+pit."""
 import kit
 
 # The start, and the first toucan hovering over flat ground.
@@ -102,6 +103,31 @@ DRAGON = """
     ##############################################
 """
 
+# Two toucans over the same stretch, punched one at a time,
+# then a gap to jump.
+PAIR = """
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ................................
+    ..........................oooo..
+    ................................
+    ................................
+    ..Q.....oo..A...oo....B.......o.
+    ###########################..###
+    ###########################..###
+    ###########################..###
+    ###########################..###
+"""
+
 # The last stretch: a ghost behind a pillar it fires through, a toucan over a
 # ledge of coins, a second dragon's pit, and the end.
 FINALE = """
@@ -130,7 +156,7 @@ FINALE = """
 
 def level():
     lv = kit.Level("Level09", look="dusk")
-    lv.map(kit.join(START, GAP, GHOST, DRAGON, FINALE), legend={
+    lv.map(kit.join(START, GAP, GHOST, DRAGON, PAIR, FINALE), legend={
         "S": kit.sign("Toucans dive when you come near"),
         "K": kit.key_hint("Punch", dy=1.6),
         "R": kit.sign("Ghosts fire through walls: shoot them from afar"),
@@ -140,6 +166,9 @@ def level():
         "T": kit.Thing("enemies/Tucano", name="Toucan 1", dy=3),
         "U": kit.Thing("enemies/Tucano", name="Toucan 2", dy=3),
         "V": kit.Thing("enemies/Tucano", name="Toucan 3", dy=1),
+        "A": kit.Thing("enemies/Tucano", name="Toucan 4", dy=3),
+        "B": kit.Thing("enemies/Tucano", name="Toucan 5", dy=3),
+        "Q": kit.sign("Two of them: one at a time"),
         "D": kit.Thing("enemies/DragonEnemy", name="Dragon 1"),
         "E": kit.Thing("enemies/DragonEnemy", name="Dragon 2"),
         "p": "PotionMP",
@@ -149,7 +178,7 @@ def level():
     # The ghosts face and fire at the hero, so they are placed once it is.
     hero = {"Ghost.player": kit.Ref(lv.hero)}
     lv.put("enemies/Ghost", 113.5, 4, name="Ghost 1", dy=1, **hero, **{"Ghost.health": 2})  # the first is weaker
-    lv.put("enemies/Ghost", 199.5, 4, name="Ghost 2", dy=1, **hero)
+    lv.put("enemies/Ghost", 231.5, 4, name="Ghost 2", dy=1, **hero)
     lv.bot(
         # Stand and punch the diving toucan: from a step back it comes in
         # level with the punch, and the cool-down has set its rhythm.
@@ -164,16 +193,19 @@ def level():
         ("punch", 150.6, 12, "Dragon 1"),  # and the last hit as it comes back
         ("punch", 159.3, 10, "Dragon 1"),  # or up close, if it stays in the corner
         ("double jump", 160.5),            # out over the far side
-        ("double jump", 189.5),            # over the pillar the ghost fires through
-        ("punch", 197.8, 6, "Ghost 2"),
-        ("punch", 209.5, 8, "Toucan 3"),   # under the dragon's ledge
-        ("double jump", 211.2),            # up onto it
-        ("wait", 225, 5),                  # on the ledge's end, while the dragon below walks past
-        ("run", 230),                      # over the ledge and down into the second pit
-        ("shoot", 230, 2, "Dragon 2"),     # mana again from the potion by the checkpoint
-        ("punch", 230.6, 12, "Dragon 2"),
-        ("punch", 235.3, 10, "Dragon 2"),
-        ("double jump", 236.5),            # out of the pit
-        ("run", 243),
+        ("punch", 191, 8, "Toucan 4"),     # the pair, one at a time
+        ("punch", 201, 8, "Toucan 5"),
+        ("jump", 210.3),                   # the gap
+        ("double jump", 221.5),            # over the pillar the ghost fires through
+        ("punch", 229.8, 6, "Ghost 2"),
+        ("punch", 241.5, 8, "Toucan 3"),   # under the dragon's ledge
+        ("double jump", 243.2),            # up onto it
+        ("wait", 257, 5),                  # on the ledge's end, while the dragon below walks past
+        ("run", 262),                      # over the ledge and down into the second pit
+        ("shoot", 262, 2, "Dragon 2"),     # mana again from the potion by the checkpoint
+        ("punch", 262.6, 12, "Dragon 2"),
+        ("punch", 267.3, 10, "Dragon 2"),
+        ("double jump", 268.5),            # out of the pit
+        ("run", 275),
     )
     return lv
