@@ -139,8 +139,9 @@ struct Level {
         map.width = layout.width;
         map.height = layout.height;
         map.tilesets.push_back({1, tiles});
-        map.cells.assign(static_cast<size_t>(layout.width * layout.height), 0u);
-        layout.draw(map.cells);
+        std::vector<std::uint32_t> cells(static_cast<size_t>(layout.width * layout.height), 0u);
+        layout.draw(cells);
+        map.setCells(std::move(cells));
         ground.addComponent<TilemapCollider>();
 
         scene::Report report;

@@ -59,7 +59,7 @@ struct Ours {
         map.width = kTilesWide;
         map.height = kTilesHigh;
         map.tilesets.push_back({1, tiles});
-        map.cells.assign(kTilesWide * kTilesHigh, 1u);
+        map.setCells(std::vector<std::uint32_t>(kTilesWide * kTilesHigh, 1u));
         ground.addComponent<TilemapCollider>();
         for (int i = 0; i < kBodies; ++i) {
             GameObject& o = engine->scene.createObject("Body");

@@ -18,7 +18,7 @@ TilemapCollider::Snapshot TilemapCollider::snapshot() const {
     s.height = map->height;
     s.cellWidth = map->cellWidth;
     s.cellHeight = map->cellHeight;
-    s.cells = map->cells;
+    s.cells = map->cells();
     for (auto& ref : map->tilesets) s.tilesets.push_back(ref.tileset.get());
     return s;
 }
@@ -26,17 +26,30 @@ TilemapCollider::Snapshot TilemapCollider::snapshot() const {
 bool TilemapCollider::shapeUnchanged() const {
     const Tilemap* map = gameObject().getComponent<Tilemap>();
     if (!map) return !built_.present;
-    // Compared in place: copying a large map every step would cost more.
     if (!built_.present || built_.allTiles != allTiles || built_.oneWay != oneWay || built_.width != map->width ||
         built_.height != map->height || built_.cellWidth != map->cellWidth || built_.cellHeight != map->cellHeight ||
-        built_.cells != map->cells || built_.tilesets.size() != map->tilesets.size())
+        built_.tilesets.size() != map->tilesets.size())
         return false;
     for (size_t i = 0; i < map->tilesets.size(); ++i)
         if (built_.tilesets[i] != map->tilesets[i].tileset.get()) return false;
+    // The cells are compared only after a write to them (or another map on
+    // the object): a write of what was there already builds nothing.
+    const std::uint32_t components = gameObject().componentsVersion();
+    if (map == seenMap_ && map->cellsVersion() == seenCells_ && components == seenComponents_) return true;
+    if (built_.cells != map->cells()) return false;
+    seenMap_ = map;
+    seenCells_ = map->cellsVersion();
+    seenComponents_ = components;
     return true;
 }
 
-void TilemapCollider::keepBuiltShape() { built_ = snapshot(); }
+void TilemapCollider::keepBuiltShape() {
+    built_ = snapshot();
+    const Tilemap* map = gameObject().getComponent<Tilemap>();
+    seenMap_ = map;
+    seenCells_ = map ? map->cellsVersion() : 0;
+    seenComponents_ = gameObject().componentsVersion();
+}
 
 std::string TilemapCollider::buildShapes(const Placement& place, ShapeBuilder& out) {
     usesQueryRects_ = true;

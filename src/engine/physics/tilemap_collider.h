@@ -35,7 +35,8 @@ public:
 protected:
     std::string buildShapes(const Placement& place, ShapeBuilder& out) override;
     bool shapeUnchanged() const override;
-    // The map's cells may be written directly at any time.
+    // The map's cells may be written at any time: their version is looked
+    // at every step.
     bool pollsEveryStep() const override { return true; }
     void keepBuiltShape() override;
     const char* kindName() const override { return "TilemapCollider"; }
@@ -47,10 +48,15 @@ private:
         std::vector<std::uint32_t> cells;
         std::vector<const Tileset*> tilesets;
         bool allTiles = false, oneWay = false, present = false;
-        bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot() const;
     Snapshot built_;
+    // The map and the versions of its cells and of the object's components
+    // that `built_.cells` was last found equal to: while they hold, the
+    // cells are not compared.
+    mutable const Tilemap* seenMap_ = nullptr;
+    mutable std::uint64_t seenCells_ = 0;
+    mutable std::uint32_t seenComponents_ = 0;
 };
 
 }  // namespace canopy

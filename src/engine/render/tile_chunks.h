@@ -1,9 +1,9 @@
 #pragma once
 // Tile layers baked into pictures of 16 x 16 cells, made once on the CPU
 // and copied whole: a screen of tiles costs a few copies, not one per cell.
-// A chunk is baked anew when its cells change (its cells are compared by a
-// checksum each time it is drawn, so code that writes the cells directly is
-// seen too), and given back when it has not been drawn for a while.
+// A chunk is baked anew when its cells change (its cells and the map's
+// tilesets are compared by a checksum each time it is drawn), and given
+// back when it has not been drawn for a while.
 #include <cstdint>
 #include <map>
 #include <tuple>

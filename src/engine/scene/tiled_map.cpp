@@ -232,7 +232,7 @@ void TiledLoader::tileLayer(const Json& layer, Build& b, double offsetX, double 
     map.height = height;
     map.cellWidth = static_cast<float>(b.tileW / b.ppu);
     map.cellHeight = static_cast<float>(b.tileH / b.ppu);
-    map.cells = std::move(cells);
+    map.setCells(std::move(cells));
     map.tilesets = b.tilesets;
     const int order = b.drawOrder++;
 

@@ -83,7 +83,21 @@ std::shared_ptr<Tileset> AssetLoader<Tileset>::load(const std::filesystem::path&
 std::uint32_t Tilemap::gid(int col, int row) const {
     if (col < 0 || row < 0 || col >= width || row >= height) return 0;
     const size_t i = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col);
-    return i < cells.size() ? cells[i] : 0;
+    return i < cells_.size() ? cells_[i] : 0;
+}
+
+bool Tilemap::setCell(int col, int row, std::uint32_t g) {
+    if (col < 0 || row < 0 || col >= width || row >= height) return false;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (cells_.size() < size) cells_.resize(size, 0);
+    cells_[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)] = g;
+    ++cellsVersion_;
+    return true;
+}
+
+void Tilemap::setCells(std::vector<std::uint32_t> cells) {
+    cells_ = std::move(cells);
+    ++cellsVersion_;
 }
 
 Tilemap::Resolved Tilemap::resolve(std::uint32_t g) const {

@@ -54,10 +54,19 @@ public:
 
     int width = 0, height = 0;          // in cells
     float cellWidth = 1, cellHeight = 1;  // world units per cell
+    std::vector<TilesetRef> tilesets;    // sorted by firstGid
+
     // Row-major, row 0 at the top; 0 is an empty cell. The object's position
     // is the top-left corner of cell (0, 0); rows go down in the world.
-    std::vector<std::uint32_t> cells;
-    std::vector<TilesetRef> tilesets;    // sorted by firstGid
+    const std::vector<std::uint32_t>& cells() const { return cells_; }
+    // Puts `gid` in one cell of the map's width and height (the cells grow
+    // to that size first when fewer); false, and nothing written, outside it.
+    bool setCell(int col, int row, std::uint32_t gid);
+    // Replaces every cell.
+    void setCells(std::vector<std::uint32_t> cells);
+    // Moves on with every write to the cells, so that what is made from them
+    // (the ground's shapes) needs to look at them again only when it moved.
+    std::uint64_t cellsVersion() const { return cellsVersion_; }
 
     std::uint32_t gid(int col, int row) const;
     bool empty(int col, int row) const { return (gid(col, row) & kGidMask) == 0; }
@@ -74,6 +83,10 @@ public:
 
     // World-space lower-left corner of a cell, relative to the object.
     Vec2 cellOrigin(int col, int row) const { return {col * cellWidth, -(row + 1) * cellHeight}; }
+
+private:
+    std::vector<std::uint32_t> cells_;
+    std::uint64_t cellsVersion_ = 0;
 };
 
 }  // namespace canopy

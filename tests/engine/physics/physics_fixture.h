@@ -46,8 +46,10 @@ inline GameObject& tileGround(World& w, Vec2 topLeft, const std::vector<std::str
     map.height = static_cast<int>(rows.size());
     map.width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     map.tilesets.push_back({1, groundTiles()});
+    std::vector<std::uint32_t> cells;
     for (const auto& row : rows)
-        for (char ch : row) map.cells.push_back(ch == '#' ? 1u : ch == '=' ? 2u : ch == '.' ? 3u : 0u);
+        for (char ch : row) cells.push_back(ch == '#' ? 1u : ch == '=' ? 2u : ch == '.' ? 3u : 0u);
+    map.setCells(std::move(cells));
     o.addComponent<TilemapCollider>();
     return o;
 }

@@ -321,15 +321,57 @@ TEST(Tiles, SwitchingTheColliderOffDropsBodiesThrough) {
     EXPECT_LT(hero.transform.position().y, -1.5f);
 }
 
-TEST(Tiles, CellsChangedAtRunTimeAreRebuilt) {
-    World w;
-    GameObject& g = tileGround(w, {-5, 0}, {"##########"});
-    w.step();
-    EXPECT_TRUE(physics(w).overlapPoint({0.5f, -0.5f}));
-    auto* map = g.getComponent<Tilemap>();
-    std::fill(map->cells.begin(), map->cells.end(), 0u);
-    w.step();
-    EXPECT_FALSE(physics(w).overlapPoint({0.5f, -0.5f}));
+// Cells written in play, through each way of writing them, change the ground
+// by the next step. The map spans x -5 to 5; cell 5 is the one at x 0 to 1.
+TEST(Tiles, CellsWrittenInPlayChangeTheGround) {
+    struct Case {
+        const char* what;
+        std::function<void(World&, GameObject&, Tilemap&)> write;
+        std::string solid;  // what is solid afterwards, from x -5 to 7: '#' or ' '
+    };
+    const Case cases[] = {
+        {"one cell cleared", [](World&, GameObject&, Tilemap& m) { EXPECT_TRUE(m.setCell(5, 0, 0)); }, "##### ####  "},
+        {"every cell replaced", [](World&, GameObject&, Tilemap& m) { m.setCells(std::vector<std::uint32_t>(10, 0u)); },
+         "            "},
+        {"cleared and written back",
+         [](World& w, GameObject&, Tilemap& m) {
+             m.setCell(5, 0, 0);
+             w.step();
+             m.setCell(5, 0, 1);
+         },
+         "##########  "},
+        {"outside the map", [](World&, GameObject&, Tilemap& m) { EXPECT_FALSE(m.setCell(10, 0, 1)); }, "##########  "},
+        {"map widened",
+         [](World&, GameObject&, Tilemap& m) {
+             m.width = 12;
+             EXPECT_TRUE(m.setCell(11, 0, 1));
+         },
+         "########## #"},
+        // The new map's cells have been written as often as the old one's.
+        {"another map in its place",
+         [](World& w, GameObject& g, Tilemap& m) {
+             w.engine.scene.destroy(m);
+             w.step();  // gone at the end of that frame
+             auto& fresh = g.addComponent<Tilemap>();
+             fresh.width = 10;
+             fresh.height = 1;
+             fresh.tilesets.push_back({1, groundTiles()});
+             fresh.setCells({1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+         },
+         "##### ####  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject& g = tileGround(w, {-5, 0}, {"##########"});
+        w.step();
+        c.write(w, g, *g.getComponent<Tilemap>());
+        w.step();
+        for (size_t i = 0; i < c.solid.size(); ++i) {
+            const float x = -4.5f + static_cast<float>(i);
+            EXPECT_EQ(physics(w).overlapPoint({x, -0.5f}) != nullptr, c.solid[i] == '#') << "at x " << x;
+        }
+    }
 }
 
 TEST(BadInput, ClearErrorNamingTheObjectAndTheColliderStaysOff) {
@@ -357,7 +399,7 @@ TEST(BadInput, ClearErrorNamingTheObjectAndTheColliderStaysOff) {
              auto& map = o.addComponent<Tilemap>();
              map.width = map.height = 1;
              map.cellWidth = map.cellHeight = 0.001f;
-             map.cells = {1};
+             map.setCells({1});
              map.tilesets.push_back({1, groundTiles()});
              return o.addComponent<TilemapCollider>();
          }, "too small"},

@@ -64,7 +64,7 @@ protected:
         auto& map = o.addComponent<Tilemap>();
         map.width = static_cast<int>(cells.size());
         map.height = 1;
-        map.cells = std::move(cells);
+        map.setCells(std::move(cells));
         map.tilesets.push_back({1, tileset});
         o.addComponent<TilemapRenderer>().color = color;
         return map;
@@ -188,7 +188,7 @@ TEST_F(Screenshot, BakedTileLayersKeepFlipsAndFollowChangedCells) {
     auto& map = o.addComponent<Tilemap>();
     map.width = 3;
     map.height = 1;
-    map.cells = {1u, 1u | Tilemap::kFlipH, 1u | Tilemap::kFlipD};
+    map.setCells({1u, 1u | Tilemap::kFlipH, 1u | Tilemap::kFlipD});
     map.tilesets.push_back({1, halves});
     o.addComponent<TilemapRenderer>();
     world.step();
@@ -201,8 +201,8 @@ TEST_F(Screenshot, BakedTileLayersKeepFlipsAndFollowChangedCells) {
         EXPECT_EQ(pic.hex(768 + 32, 360 - 48), "#FF0000");   // diagonal: red on top
         EXPECT_EQ(pic.hex(768 + 32, 360 - 16), "#0000FF");
     }
-    // Cells written directly show on the next frame.
-    map.cells[0] = 0;
+    // A cell written in play shows on the next frame.
+    map.setCell(0, 0, 0);
     world.step();
     test::Picture pic(shoot());
     EXPECT_EQ(pic.hex(640 + 16, 360 - 32), "#000000");

@@ -186,7 +186,7 @@ TEST(SceneLoading, TileDataEncodingsGiveTheSameGrid) {
         GameObject* g = f.engine->scene.find("G");
         ASSERT_NE(g, nullptr);
         auto* m = g->getComponent<Tilemap>();
-        ASSERT_EQ(m->cells.size(), 4u);
+        ASSERT_EQ(m->cells().size(), 4u);
         EXPECT_EQ(m->width, 2);
         EXPECT_TRUE(m->solid(0, 0));
         EXPECT_TRUE(m->solid(1, 1));
