@@ -89,10 +89,10 @@ bool ShownControls::changed(Engine& engine) {
                           : device_ != Device::None ? device_
                           : kTouchScreenDevice      ? Device::Touch
                                                     : Device::Keyboard;
-    const InputRemap& remap = engine.input.remap();
-    if (device == device_ && remap.keys == remap_.keys && remap.buttons == remap_.buttons) return false;
+    const std::uint64_t remap = engine.input.remapVersion();
+    if (device == device_ && remap == remapVersion_) return false;
     device_ = device;
-    remap_ = remap;
+    remapVersion_ = remap;
     return true;
 }
 

@@ -28,7 +28,7 @@ public:
 
 private:
     Device device_ = Device::None;
-    InputRemap remap_;
+    std::uint64_t remapVersion_ = 0;
 };
 
 class ControlWords : public Behaviour {

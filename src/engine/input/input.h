@@ -150,8 +150,14 @@ public:
 
     InputBindings& bindings() { return bindings_; }
     const InputBindings& bindings() const { return bindings_; }
-    void setRemap(InputRemap remap) { remap_ = std::move(remap); }
+    void setRemap(InputRemap remap) {
+        remap_ = std::move(remap);
+        ++remapVersion_;
+    }
     const InputRemap& remap() const { return remap_; }
+    // Moves on with every remapping set (a rebind, a reset, settings read),
+    // so that what shows the controls can tell it must look again.
+    std::uint64_t remapVersion() const { return remapVersion_; }
 
     // Forgets everything held (the window lost focus).
     void releaseAll();
@@ -176,6 +182,7 @@ private:
     std::vector<int> physicalButtonsDown_, queuedPhysicalButtons_;
     InputBindings bindings_;
     InputRemap remap_;
+    std::uint64_t remapVersion_ = 0;
 };
 
 // The keys, buttons and axes as the game world (the hero and what it works)
