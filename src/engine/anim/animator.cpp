@@ -35,6 +35,7 @@ void Animator::warnOnce(const std::string& key, const std::string& text) const {
 void Animator::syncController() {
     if (built_ == controller_) return;
     built_ = controller_;
+    followed_.reset();
     values_.clear();
     if (controller_) {
         for (const auto& p : controller_->parameters) values_.push_back(p.type == Type::Trigger ? 0 : p.defaultValue);
@@ -294,16 +295,27 @@ const AnimatorController::Transition* Animator::pick() const {
 }
 
 void Animator::readFollowedFields() {
-    for (const auto& f : controller_->follows) {
+    const std::uint32_t version = gameObject().componentsVersion();
+    if (!followed_ || followed_->componentsVersion != version) {
+        if (!followed_) followed_ = std::make_unique<Followed>();
+        followed_->componentsVersion = version;
+        followed_->fields.clear();
+        for (const auto& f : controller_->follows) {
+            const FieldInfo* field = nullptr;
+            const Component* owner = nullptr;
+            for (const auto& c : gameObject().components()) {
+                for (const TypeInfo* t = TypeRegistry::instance().of(*c); t && !field; t = t->base())
+                    if (t->name == f.className) field = t->field(f.field), owner = c.get();
+                if (owner) break;
+            }
+            followed_->fields.emplace_back(owner, field);
+        }
+    }
+    for (size_t k = 0; k < controller_->follows.size(); ++k) {
+        const auto& f = controller_->follows[k];
         const auto i = static_cast<size_t>(f.param);
         const auto& p = controller_->parameters[i];
-        const FieldInfo* field = nullptr;
-        const Component* owner = nullptr;
-        for (const auto& c : gameObject().components()) {
-            for (const TypeInfo* t = TypeRegistry::instance().of(*c); t && !field; t = t->base())
-                if (t->name == f.className) field = t->field(f.field), owner = c.get();
-            if (owner) break;
-        }
+        const auto [owner, field] = followed_->fields[k];
         if (!field) {
             warnOnce("follows " + p.name, "parameter \"" + p.name + "\" follows " + f.className + "." + f.field +
                                               ", which this object does not have");

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
@@ -33,6 +34,7 @@ namespace canopy {
 
 class SpriteRenderer;
 class UIImage;
+struct FieldInfo;
 
 class Animator : public Component {
 public:
@@ -130,6 +132,14 @@ private:
     std::vector<double> values_;
     // Made on the first warning: most animators never warn.
     mutable std::unique_ptr<std::set<std::string, std::less<>>> warned_;
+    // Where each followed field is read from (owner and field, none when the
+    // object has no such field), found again once the object's components
+    // or the controller changed. Made only for animators that follow fields.
+    struct Followed {
+        std::uint32_t componentsVersion = 0;
+        std::vector<std::pair<const Component*, const FieldInfo*>> fields;
+    };
+    std::unique_ptr<Followed> followed_;
     friend class LiveList<Animator>;
     LiveList<Animator>::Hook liveHook_;
 };

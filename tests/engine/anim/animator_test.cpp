@@ -375,4 +375,31 @@ TEST(AnimatorFollowTest, ParametersFollowAFieldAndATriggerFiresWhenItTurnsTrue) 
     EXPECT_TRUE(log.contains("Nobody.here")) << "a field the object lacks is reported";
 }
 
+// The followed field is read from whichever component has it now: one added
+// after the animator started, then another put in its place.
+TEST(AnimatorFollowTest, AFollowedFieldIsReadFromTheComponentThatHasItNow) {
+    test::World w;
+    test::LogCapture log;
+    w.engine.addSubsystem<Animation>();
+    w.engine.assets.put<Sprite>("s#a", std::make_shared<Sprite>());
+    const auto controller = parseAnimatorController(R"({
+      "parameters": {"Level": {"type": "float", "follows": "FollowedGuard.level"}},
+      "clips": {"A": {"frames": ["s#a"], "fps": 10}}, "states": {"Idle": {"clip": "A"}}, "entry": "Idle"})",
+                                                    "anim/level.anim.json", w.engine.assets);
+    GameObject& o = w.create("Guard");
+    auto& anim = o.addComponent<Animator>();
+    anim.setController(controller);
+    w.step();
+    EXPECT_TRUE(log.contains("FollowedGuard.level")) << "not there yet";
+    auto& first = o.addComponent<FollowedGuard>();
+    first.level = 3;
+    w.step();
+    EXPECT_FLOAT_EQ(anim.getFloat("Level"), 3.0f);
+    w.engine.scene.destroy(first);
+    w.step();
+    o.addComponent<FollowedGuard>().level = 7;
+    w.step();
+    EXPECT_FLOAT_EQ(anim.getFloat("Level"), 7.0f);
+}
+
 }  // namespace canopy
