@@ -68,6 +68,10 @@ public:
     Collider* overlapCircle(Vec2 center, float radius, LayerMask mask = LayerMask::everything()) const;
     std::vector<Collider*> overlapCircleAll(Vec2 center, float radius, LayerMask mask = LayerMask::everything()) const;
     Collider* overlapPoint(Vec2 point, LayerMask mask = LayerMask::everything()) const;
+    // Whether anything overlaps, for probes: the answer of the single forms
+    // (not null), found without listing or ordering what is there.
+    bool anyOverlapArea(Vec2 cornerA, Vec2 cornerB, LayerMask mask = LayerMask::everything()) const;
+    bool anyOverlapCircle(Vec2 center, float radius, LayerMask mask = LayerMask::everything()) const;
     // The closest collider the segment meets; its surface is hit from
     // outside only (a line starting inside a collider does not hit it).
     RaycastHit lineCast(Vec2 start, Vec2 end, LayerMask mask = LayerMask::everything()) const;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/physics_internal.h"
 
@@ -59,13 +61,15 @@ void forEachNear(const PhysicsWorld::Impl::CellIndex& index, const b2AABB& box, 
         }
 }
 
-// Every collider whose shapes overlap `shape` (placed at `xf`).
-std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf,
-                                   LayerMask mask, bool triggers) {
+// Hands every collider whose shapes overlap `shape` (placed at `xf`) to
+// `found`, until it says it has had enough. `found.has(c)` tells whether c
+// was handed over already (the broad phase may meet a collider once per
+// shape); `found.add(c)` takes it and returns whether to go on.
+template <class Found>
+void overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf, LayerMask mask,
+                 bool triggers, Found& found) {
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    // A probe meets a handful of colliders: a short list beats a set.
-    std::vector<Collider*> found;
 
     // Colliders other than tile maps: the few on the asked layers are
     // tested one by one (their shapes' boxes, kept up to date by Box2D,
@@ -93,7 +97,7 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
                               b2TestOverlap(&shape, 0, f->GetShape(), k, xf, body->GetTransform());
                     if (hit) break;
                 }
-                if (hit) found.push_back(c);
+                if (hit && !found.add(c)) return;
             }
         }
     } else if (ordinary > 0) {
@@ -104,20 +108,20 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
             const b2Transform& xf;
             LayerMask mask;
             bool triggers;
-            std::vector<Collider*>& found;
+            Found& found;
+            bool more = true;
             bool QueryCallback(int32 proxyId) {
                 auto* proxy = static_cast<b2FixtureProxy*>(bp.GetUserData(proxyId));
                 Collider* c = colliderOf(proxy->fixture);
-                if (!eligible(c, mask, triggers) || PhysicsWorldAccess::usesQueryRects(*c) ||
-                    std::find(found.begin(), found.end(), c) != found.end())
-                    return true;
+                if (!eligible(c, mask, triggers) || PhysicsWorldAccess::usesQueryRects(*c) || found.has(c)) return true;
                 if (b2TestOverlap(&shape, 0, proxy->fixture->GetShape(), proxy->childIndex, xf,
                                   proxy->fixture->GetBody()->GetTransform()))
-                    found.push_back(c);
-                return true;
+                    more = found.add(c);
+                return more;
             }
         } query{bp, shape, xf, mask, triggers, found};
         bp.Query(&query, box);
+        if (!query.more) return;
     }
 
     for (const PhysicsWorld::Impl::CellIndex& index : impl.cellIndexes) {
@@ -141,29 +145,74 @@ std::vector<Collider*> overlapping(const PhysicsWorld::Impl& impl, const b2Shape
             }
             return b2TestOverlap(rb, box) && b2TestOverlap(&shape, 0, &index.cells[i], 0, xf, bx);
         };
+        bool hit = false;
         if (bx.q.s != 0.0f || bx.q.c != 1.0f) {
             // A turned map: its cells' boxes in the body's space say nothing
             // about the world's, so every cell is looked at.
-            for (std::size_t i = 0; i < rects.size(); ++i)
-                if (overlapsCell(i)) {
-                    found.push_back(c);
-                    break;
-                }
-            continue;
+            for (std::size_t i = 0; i < rects.size() && !hit; ++i) hit = overlapsCell(i);
+        } else {
+            // The box is widened a little in the body's space, so the
+            // buckets give every cell the world-space test above can accept.
+            b2AABB local;
+            local.lowerBound = box.lowerBound - bx.p - b2Vec2(b2_linearSlop, b2_linearSlop);
+            local.upperBound = box.upperBound - bx.p + b2Vec2(b2_linearSlop, b2_linearSlop);
+            forEachNear(index, local, [&](std::uint32_t i) {
+                hit = overlapsCell(i);
+                return !hit;
+            });
         }
-        // The box is widened a little in the body's space, so the buckets
-        // give every cell the world-space test above can accept.
-        b2AABB local;
-        local.lowerBound = box.lowerBound - bx.p - b2Vec2(b2_linearSlop, b2_linearSlop);
-        local.upperBound = box.upperBound - bx.p + b2Vec2(b2_linearSlop, b2_linearSlop);
-        bool hit = false;
-        forEachNear(index, local, [&](std::uint32_t i) {
-            hit = overlapsCell(i);
-            return !hit;
-        });
-        if (hit) found.push_back(c);
+        if (hit && !found.add(c)) return;
     }
-    std::sort(found.begin(), found.end(), BySerial{});
+}
+
+// Every collider found, in the order colliders first went live.
+struct AllFound {
+    // A probe meets a handful of colliders: a short list beats a set.
+    std::vector<Collider*> list;
+    bool has(const Collider* c) const { return std::find(list.begin(), list.end(), c) != list.end(); }
+    bool add(Collider* c) {
+        list.push_back(c);
+        return true;
+    }
+    std::vector<Collider*> sorted() && {
+        std::sort(list.begin(), list.end(), BySerial{});
+        return std::move(list);
+    }
+};
+
+// Whether anything is found: the search stops at the first.
+struct AnyFound {
+    bool any = false;
+    bool has(const Collider*) const { return false; }
+    bool add(Collider*) {
+        any = true;
+        return false;
+    }
+};
+
+b2PolygonShape areaShape(Vec2 a, Vec2 b) {
+    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    // A flat rectangle still probes the line it lies on.
+    const Vec2 half{std::max((hi.x - lo.x) * 0.5f, 1e-4f), std::max((hi.y - lo.y) * 0.5f, 1e-4f)};
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y, toB2((lo + hi) * 0.5f), 0.0f);
+    box.m_radius = 0;  // the exact rectangle, without the skin bodies get
+    return box;
+}
+
+b2CircleShape circleShape(Vec2 center, float radius) {
+    b2CircleShape circle;
+    circle.m_p = toB2(center);
+    circle.m_radius = std::max(radius, 0.0f);
+    return circle;
+}
+
+template <class Found>
+Found search(const PhysicsWorld::Impl& impl, const b2Shape& shape, LayerMask mask, bool triggers) {
+    b2Transform xf;
+    xf.SetIdentity();
+    Found found;
+    overlapping(impl, shape, xf, mask, triggers, found);
     return found;
 }
 
@@ -260,15 +309,7 @@ const PhysicsWorld::Impl::QueryLayers& PhysicsWorld::Impl::ordinaryByLayer() con
 }
 
 std::vector<Collider*> PhysicsWorld::overlapAreaAll(Vec2 a, Vec2 b, LayerMask mask) const {
-    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
-    // A flat rectangle still probes the line it lies on.
-    const Vec2 half{std::max((hi.x - lo.x) * 0.5f, 1e-4f), std::max((hi.y - lo.y) * 0.5f, 1e-4f)};
-    b2PolygonShape box;
-    box.SetAsBox(half.x, half.y, toB2((lo + hi) * 0.5f), 0.0f);
-    box.m_radius = 0;  // the exact rectangle, without the skin bodies get
-    b2Transform xf;
-    xf.SetIdentity();
-    return overlapping(*impl_, box, xf, mask, queriesHitTriggers);
+    return search<AllFound>(*impl_, areaShape(a, b), mask, queriesHitTriggers).sorted();
 }
 
 Collider* PhysicsWorld::overlapArea(Vec2 a, Vec2 b, LayerMask mask) const {
@@ -276,18 +317,21 @@ Collider* PhysicsWorld::overlapArea(Vec2 a, Vec2 b, LayerMask mask) const {
     return all.empty() ? nullptr : all.front();
 }
 
+bool PhysicsWorld::anyOverlapArea(Vec2 a, Vec2 b, LayerMask mask) const {
+    return search<AnyFound>(*impl_, areaShape(a, b), mask, queriesHitTriggers).any;
+}
+
 std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius, LayerMask mask) const {
-    b2CircleShape circle;
-    circle.m_p = toB2(center);
-    circle.m_radius = std::max(radius, 0.0f);
-    b2Transform xf;
-    xf.SetIdentity();
-    return overlapping(*impl_, circle, xf, mask, queriesHitTriggers);
+    return search<AllFound>(*impl_, circleShape(center, radius), mask, queriesHitTriggers).sorted();
 }
 
 Collider* PhysicsWorld::overlapCircle(Vec2 center, float radius, LayerMask mask) const {
     auto all = overlapCircleAll(center, radius, mask);
     return all.empty() ? nullptr : all.front();
+}
+
+bool PhysicsWorld::anyOverlapCircle(Vec2 center, float radius, LayerMask mask) const {
+    return search<AnyFound>(*impl_, circleShape(center, radius), mask, queriesHitTriggers).any;
 }
 
 Collider* PhysicsWorld::overlapPoint(Vec2 p, LayerMask mask) const { return overlapCircle(p, 0.0f, mask); }

@@ -180,6 +180,46 @@ TEST(Queries, FewOrManyCollidersOnALayerGiveTheSameAnswers) {
     }
 }
 
+// The yes/no forms the probes use answer as the single forms do, over a
+// sweep of probes across crates (few on a layer and many), a trigger among
+// them, tile cells with gaps and a turned map, with triggers counted or not.
+TEST(Queries, YesNoFormsAgreeWithTheFirstHit) {
+    for (int crates : {3, 60}) {
+        World w;
+        tileGround(w, {-6, 0}, {"## ### #  ####", "##############"});
+        GameObject& turned = tileGround(w, {-6, 6}, {"# # #"});
+        turned.transform.setLocalEulerAngles({0, 0, 30});
+        for (int i = 0; i < crates; ++i) {
+            GameObject& c = box(w, "Crate", {1.5f * static_cast<float>(i), 1.5f}, {1, 1}, false);
+            c.layer = layerOf(w, "Enemy");
+            if (i == 1) c.getComponent<Collider>()->isTrigger = true;
+        }
+        w.step();
+        auto& p = physics(w);
+        const LayerTable& layers = testLayers(w);
+        const LayerMask masks[] = {layers.mask({"Ground"}), layers.mask({"Enemy"}),
+                                   layers.mask({"Ground", "Enemy"}), LayerMask{}};
+        int hits = 0, misses = 0;
+        for (bool triggers : {true, false}) {
+            p.queriesHitTriggers = triggers;
+            for (float x = -7; x <= 9; x += 0.25f)
+                for (float y = -2.5f; y <= 8; y += 0.25f)
+                    for (float r : {0.0f, 0.3f})
+                        for (const LayerMask& m : masks) {
+                            const bool first = p.overlapCircle({x, y}, r, m) != nullptr;
+                            ASSERT_EQ(p.anyOverlapCircle({x, y}, r, m), first)
+                                << crates << " crates, circle at " << x << ", " << y << " r " << r;
+                            ASSERT_EQ(p.anyOverlapArea({x - r, y - r}, {x + r, y}, m),
+                                      p.overlapArea({x - r, y - r}, {x + r, y}, m) != nullptr)
+                                << crates << " crates, area at " << x << ", " << y << " r " << r;
+                            (first ? hits : misses)++;
+                        }
+        }
+        EXPECT_GT(hits, 500) << "the sweep meets things";
+        EXPECT_GT(misses, 500) << "and misses them";
+    }
+}
+
 TEST(Queries, TriggersCountUnlessSwitchedOff) {
     QueryScene s;
     auto& p = physics(s.w);
