@@ -61,16 +61,10 @@ void forEachNear(const PhysicsWorld::Impl::CellIndex& index, const b2AABB& box, 
         }
 }
 
-// Hands every collider whose shapes overlap `shape` (placed at `xf`) to
-// `found`, until it says it has had enough. `found.has(c)` tells whether c
-// was handed over already (the broad phase may meet a collider once per
-// shape); `found.add(c)` takes it and returns whether to go on.
+// Colliders other than tile maps; false once `found` has had enough.
 template <class Found>
-void overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf, LayerMask mask,
-                 bool triggers, Found& found) {
-    b2AABB box;
-    shape.ComputeAABB(&box, xf, 0);
-
+bool overlappingOthers(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf, const b2AABB& box,
+                       LayerMask mask, bool triggers, Found& found) {
     // Colliders other than tile maps: the few on the asked layers are
     // tested one by one (their shapes' boxes, kept up to date by Box2D,
     // widened a little so that no shape the exact test accepts is left
@@ -97,7 +91,7 @@ void overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2T
                               b2TestOverlap(&shape, 0, f->GetShape(), k, xf, body->GetTransform());
                     if (hit) break;
                 }
-                if (hit && !found.add(c)) return;
+                if (hit && !found.add(c)) return false;
             }
         }
     } else if (ordinary > 0) {
@@ -121,9 +115,15 @@ void overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2T
             }
         } query{bp, shape, xf, mask, triggers, found};
         bp.Query(&query, box);
-        if (!query.more) return;
+        if (!query.more) return false;
     }
+    return true;
+}
 
+// Tile maps, by their cells; false once `found` has had enough.
+template <class Found>
+bool overlappingTiles(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf, const b2AABB& box,
+                      LayerMask mask, bool triggers, Found& found) {
     for (const PhysicsWorld::Impl::CellIndex& index : impl.cellIndexes) {
         Collider* c = index.collider;
         if (!eligible(c, mask, triggers)) continue;
@@ -161,12 +161,35 @@ void overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2T
                 return !hit;
             });
         }
-        if (hit && !found.add(c)) return;
+        if (hit && !found.add(c)) return false;
+    }
+    return true;
+}
+
+// Hands every collider whose shapes overlap `shape` (placed at `xf`) to
+// `found`, until it says it has had enough. `found.has(c)` tells whether c
+// was handed over already (the broad phase may meet a collider once per
+// shape); `found.add(c)` takes it and returns whether to go on.
+// `Found::kTilesFirst` looks at tile maps before the other colliders: a
+// search that stops at the first finds the ground a probe stands on
+// without testing the level's other colliders one by one.
+template <class Found>
+void overlapping(const PhysicsWorld::Impl& impl, const b2Shape& shape, const b2Transform& xf, LayerMask mask,
+                 bool triggers, Found& found) {
+    b2AABB box;
+    shape.ComputeAABB(&box, xf, 0);
+    if constexpr (Found::kTilesFirst) {
+        if (overlappingTiles(impl, shape, xf, box, mask, triggers, found))
+            overlappingOthers(impl, shape, xf, box, mask, triggers, found);
+    } else {
+        if (overlappingOthers(impl, shape, xf, box, mask, triggers, found))
+            overlappingTiles(impl, shape, xf, box, mask, triggers, found);
     }
 }
 
 // Every collider found, in the order colliders first went live.
 struct AllFound {
+    static constexpr bool kTilesFirst = false;  // either order: they are sorted
     // A probe meets a handful of colliders: a short list beats a set.
     std::vector<Collider*> list;
     bool has(const Collider* c) const { return std::find(list.begin(), list.end(), c) != list.end(); }
@@ -182,6 +205,7 @@ struct AllFound {
 
 // Whether anything is found: the search stops at the first.
 struct AnyFound {
+    static constexpr bool kTilesFirst = true;
     bool any = false;
     bool has(const Collider*) const { return false; }
     bool add(Collider*) {
