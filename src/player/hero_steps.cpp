@@ -15,7 +15,7 @@ LayerMask groundMask(Engine& engine) {
 
 bool groundUnderFeet(Engine& engine, const Transform& hero, LayerMask ground) {
     const Vec2 p = hero.position2D();
-    return PhysicsWorld::of(engine).overlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f}, ground) != nullptr;
+    return PhysicsWorld::of(engine).anyOverlapArea({p.x - 0.3f, p.y - 0.95f}, {p.x + 0.3f, p.y - 1.1f}, ground);
 }
 
 bool groundOnLine(Engine& engine, const Transform& hero, const GameObject* groundCheck, LayerMask ground) {
