@@ -1,9 +1,14 @@
 // The pause menu (key, panel, clock, sounds) and the screen fades.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/audio/audio.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "support/harness.h"
+#include "support/level_engine.h"
 #include "ui/fading.h"
 #include "ui/pause_menu.h"
 
@@ -148,4 +153,56 @@ TEST(Fading, FadeMeWaitingStartsTwoSecondsLater) {
     w.stepSeconds(0.2f);
     EXPECT_LT(w.group.alpha, 1.0f);
     EXPECT_GT(w.group.alpha, 0.7f);
+}
+
+namespace {
+
+// Presses and lets go of the mouse at `at` on screen, a frame each.
+void clickAt(canopy::test::LevelEngine& level, Vec2 at) {
+    for (InputEvent::Type type : {InputEvent::Type::TouchDown, InputEvent::Type::TouchUp}) {
+        InputEvent e;
+        e.type = type;
+        e.touchId = kMousePointer;
+        e.position = at;
+        level.engine.input.queue(e);
+        level.step();
+    }
+}
+
+}  // namespace
+
+TEST(PauseMenu, ThePauseButtonStepsAsideWhilePausedAndUnderTheLevelCompletePanel) {
+    canopy::test::LevelEngine level;
+    ASSERT_TRUE(level.load("Level01"));
+    level.step();
+    GameObject* button = level.engine.scene.find("PauseMenu")->findChild("PauseButton");
+    ASSERT_NE(button, nullptr);
+    auto* ui = level.engine.subsystem<UISystem>();
+    std::optional<Vec2> place;
+    for (const UINode& n : ui->layout(level.engine.scene))
+        if (n.object == button) place = Vec2{n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2};
+    ASSERT_TRUE(place) << "the pause button is drawn in the level";
+    auto shown = [&] {
+        const std::vector<UINode> nodes = ui->layout(level.engine.scene);
+        return button->getComponent<UIImage>()->enabled() && buttonAt(nodes, *place) == button->getComponent<UIButton>();
+    };
+
+    ASSERT_EQ(level.click("PauseMenu", "PauseButton"), "");  // once the opening fade has gone
+    ASSERT_TRUE(PauseMenu::GameIsPaused(level.engine)) << "in play it pauses";
+    level.step();
+    EXPECT_FALSE(shown()) << "not over the pause panel";
+    level.engine.scene.findObjectOfType<PauseMenu>()->Resume();
+    level.step();
+    EXPECT_TRUE(shown()) << "back once play goes on";
+
+    // The end of the level: the complete panel shows two seconds later.
+    level.engine.scene.find("Player")->transform.setPosition(level.engine.scene.find("TriggerLevel")->transform.position());
+    ASSERT_TRUE(level.until([&] { return level.engine.scene.find("CompletePanel") != nullptr; }, 4));
+    level.step();
+    EXPECT_FALSE(shown()) << "not over the level-complete panel";
+    clickAt(level, *place);
+    level.step();
+    EXPECT_FALSE(PauseMenu::GameIsPaused(level.engine)) << "its place does nothing there";
+    EXPECT_EQ(level.engine.time.timeScale, 1.0f);
+    EXPECT_FALSE(level.engine.scene.find("PauseMenu")->findChild("PausePanel")->activeSelf());
 }
