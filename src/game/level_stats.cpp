@@ -18,6 +18,9 @@ namespace {
 void show(const Handle<UIText>& label, const std::string& text) {
     if (UIText* t = label.get()) t->text = text;
 }
+
+// A star not earned: the same picture, darkened into the board.
+constexpr Color kUnearnedStar{0.3f, 0.22f, 0.17f, 1};
 }  // namespace
 
 void LevelStats::start() {
@@ -36,6 +39,10 @@ int LevelStats::coinsTaken() const {
         if (!coin || (col && !col->enabled())) ++taken;
     }
     return taken;
+}
+
+std::array<bool, 3> LevelStats::starsEarned(int deaths, int coinsTaken, int coinsPlaced) {
+    return {true, deaths == 0, coinsPlaced <= 0 || 4 * coinsTaken >= 3 * coinsPlaced};
 }
 
 std::string LevelStats::clock(int milliseconds) {
@@ -71,13 +78,18 @@ void LevelStats::LevelEnded() {
     show(bestText, newBest ? std::string("New best!") : "Best " + clock(*best));
     show(coinsText, "Coins " + std::to_string(coinsTaken()) + " / " + std::to_string(coinsPlaced()));
     show(deathsText, "Deaths " + std::to_string(run.deaths()));
+    const std::array<bool, 3> earned = starsEarned(run.deaths(), coinsTaken(), coinsPlaced());
+    for (std::size_t i = 0; i < stars.size() && i < earned.size(); ++i)
+        if (GameObject* star = stars[i].get())
+            if (auto* image = star->getComponent<UIImage>()) image->color = earned[i] ? Color::white() : kUnearnedStar;
 }
 
 CANOPY_REFLECT(LevelStats) {
     t.field("timeText", &LevelStats::timeText)
         .field("bestText", &LevelStats::bestText)
         .field("coinsText", &LevelStats::coinsText)
-        .field("deathsText", &LevelStats::deathsText);
+        .field("deathsText", &LevelStats::deathsText)
+        .field("stars", &LevelStats::stars);
     t.method("LevelEnded", &LevelStats::LevelEnded);
 }
 

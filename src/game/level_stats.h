@@ -2,8 +2,9 @@
 // The level-complete panel's account of the run: how long it took (beside
 // the level's best time, which the preferences keep), how many of the coins
 // placed in the level were taken, and how many times the hero died on the
-// way. The figures are written when the hero reaches the end of the level,
-// before the panel shows.
+// way, with three stars for what the run earned. The figures are written
+// when the hero reaches the end of the level, before the panel shows.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     Handle<UIText> bestText;
     Handle<UIText> coinsText;
     Handle<UIText> deathsText;
+    // The panel's stars, in the order of starsEarned; each drawn lit or darkened.
+    std::vector<Handle<GameObject>> stars;
 
     void start() override;
     // The hero reached the end of the level (the end marker, or the boss
@@ -33,6 +36,11 @@ public:
     static std::string bestTimeKey(const std::string& scene) { return "BestTime." + scene; }
     // Minutes, seconds and hundredths: "1:05.32".
     static std::string clock(int milliseconds);
+
+    // The three stars a finished run earns: one for finishing the level, one
+    // for finishing it without a death, one for taking at least three
+    // quarters of its coins (a level without coins gives that one).
+    static std::array<bool, 3> starsEarned(int deaths, int coinsTaken, int coinsPlaced);
 
     int coinsPlaced() const { return static_cast<int>(coins_.size()); }
     int coinsTaken() const;

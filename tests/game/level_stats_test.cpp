@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ std::string label(Engine& engine, const std::string& line) {
     const GameObject* o = panel ? panel->findChild("CompletePanel/Board/Stats/" + line) : nullptr;
     const UIText* text = o ? o->getComponent<UIText>() : nullptr;
     return text ? text->text : "(no " + line + " line on the panel)";
+}
+
+// Whether the panel's star of that name is drawn lit (not darkened).
+bool starLit(Engine& engine, const std::string& star) {
+    const GameObject* panel = engine.scene.find("LevelComplete");
+    const GameObject* o = panel ? panel->findChild("CompletePanel/Board/Stars/" + star) : nullptr;
+    const UIImage* image = o ? o->getComponent<UIImage>() : nullptr;
+    EXPECT_NE(image, nullptr) << "no " << star << " star on the panel";
+    return image && image->color == Color::white();
 }
 
 // "Time 1:05.32" in seconds; -1 when it does not read so.
@@ -96,6 +106,9 @@ TEST(LevelStats, TimeCoinsAndDeathsAreCountedAcrossADeathAndACheckpointRespawn) 
         << "only the coins of the last attempt count: the first ones went with the death";
     EXPECT_EQ(label(level.engine, "Deaths"), "Deaths 1");
     EXPECT_EQ(label(level.engine, "Best"), "New best!");
+    EXPECT_TRUE(starLit(level.engine, "Finished"));
+    EXPECT_FALSE(starLit(level.engine, "NoDeath")) << "the hero died once";
+    EXPECT_FALSE(starLit(level.engine, "Coins")) << "a handful of the level's coins";
     const int stored = Platform::of(level.engine).prefs().get(game::LevelStats::bestTimeKey("Level01"), 0);
     EXPECT_NEAR(stored / 1000.0, ended - entered, 0.001);
 }
@@ -126,10 +139,27 @@ TEST(LevelStats, TheBestTimeIsKeptOnlyWhenBeatenAndADamagedOneStartsAfresh) {
         EXPECT_EQ(Platform::of(level.engine).prefs().get(key, 0), c.keptMs);
         EXPECT_EQ(label(level.engine, "Best"), c.best);
         EXPECT_EQ(label(level.engine, "Time"), "Time 0:10.00");
+        EXPECT_TRUE(starLit(level.engine, "NoDeath"));
+        EXPECT_FALSE(starLit(level.engine, "Coins")) << "no coin taken";
         if (*c.logSays) {
             EXPECT_TRUE(level.log.contains(c.logSays)) << "the damaged value is reported";
         }
     }
+}
+
+TEST(LevelStats, StarsForFinishingForNoDeathAndForThreeQuartersOfTheCoins) {
+    struct Case {
+        int deaths, taken, placed;
+        std::array<bool, 3> earned;
+    };
+    for (const Case& c : {Case{0, 40, 40, {true, true, true}}, Case{1, 40, 40, {true, false, true}},
+                          Case{0, 29, 40, {true, true, false}},  // just under three quarters
+                          Case{0, 30, 40, {true, true, true}},   // three quarters exactly
+                          Case{3, 2, 3, {true, false, false}}, Case{0, 3, 4, {true, true, true}},
+                          Case{0, 0, 0, {true, true, true}},     // a level without coins
+                          Case{2, 0, 0, {true, false, true}}, Case{0, 0, 12, {true, true, false}}})
+        EXPECT_EQ(game::LevelStats::starsEarned(c.deaths, c.taken, c.placed), c.earned)
+            << c.deaths << " deaths, " << c.taken << " of " << c.placed << " coins";
 }
 
 TEST(LevelStats, TheClockReadsInMinutesSecondsAndHundredths) {

@@ -151,23 +151,27 @@ Image panel(bool complete) {
   Image img = plaque(192, 128, complete ? b3 : b2, b0, b4);
   img.rect(8, 8, 176, 112, complete ? b2 : b1);
   img.frame(8, 8, 176, 112, b0);
-  if (complete) {
-    img.frame(5, 5, 182, 118, y1);
-    for (int k = 0; k < 3; ++k) {
-      int cx = 66 + k * 30, cy = k == 1 ? 22 : 26;
-      std::vector<Pt> star;
-      for (int p = 0; p < 10; ++p) {
-        double a = -kPi / 2 + p * kPi / 5, r = p % 2 ? 4.5 : 11;
-        star.push_back(Pt{iround(cx + r * fcos(a)), iround(cy + r * fsin(a))});
-      }
-      img.polygon(star, y1);
-      img.set(cx - 2, cy - 3, y3);
-    }
-  }
+  // The complete panel's three stars are pictures of their own on it (see star()).
+  if (complete) img.frame(5, 5, 182, 118, y1);
   img = vines(img);
   blob(img, 186, 120, 7, 6, g2, g1, g3);
   blob(img, 6, 120, 7, 6, g2, g1, g3);
   return finish(img);
+}
+
+// One of the level-complete panel's stars, 23 pixels square; the panel
+// shows it lit or darkened by what the run earned.
+Image star() {
+  Image img(23, 23);
+  const int cx = 11, cy = 11;
+  std::vector<Pt> points;
+  for (int p = 0; p < 10; ++p) {
+    double a = -kPi / 2 + p * kPi / 5, r = p % 2 ? 4.5 : 11;
+    points.push_back(Pt{iround(cx + r * fcos(a)), iround(cy + r * fsin(a))});
+  }
+  img.polygon(points, y1);
+  img.set(cx - 2, cy - 3, y3);
+  return img;
 }
 
 // 5x7 capitals for the logo only.
@@ -400,6 +404,7 @@ void makeUi(Output& out) {
   s.add("boss_bar_fill", enemyBar(true, 96), 0.0, 0.5);
   s.add("panel_pause", panel(false));
   s.add("panel_complete", panel(true));
+  s.add("star", star());
   {  // the small board behind a tip text
     Image tip = plaque(128, 40, b3, b0, b4);
     tip.rect(5, 5, 118, 30, b2);
