@@ -93,6 +93,7 @@ CANOPY_REFLECT(ParallaxLayer) { t.field("follow", &ParallaxLayer::follow).field(
 CANOPY_REFLECT(TextMesh) {
     t.field("text", &TextMesh::text).field("color", &TextMesh::color).field("size", &TextMesh::size);
     t.field("font", &TextMesh::font).field("alignment", &TextMesh::alignment);
+    t.field("outline", &TextMesh::outline).field("stayInView", &TextMesh::stayInView);
     t.field("sortingLayer", &TextMesh::sortingLayer).field("sortingOrder", &TextMesh::sortingOrder);
 }
 

@@ -78,6 +78,15 @@ public:
     float size = 0.5f;                    // height of one line in world units
     std::shared_ptr<const Font> font;     // empty: the default font
     TextAlign alignment = TextAlign::Center;
+    // A dark rim round the letters, one pixel of the picture they are drawn
+    // into (an art pixel where the world is drawn as pixel art), so that pale
+    // words read over a pale sky or the sun; fully transparent draws none.
+    // It fades with the text's own alpha.
+    Color outline{0, 0, 0, 0};
+    // The words stay inside the view, a little in from its edges, wherever
+    // their anchor is: a sign still fading out as the hero walks on keeps its
+    // first letters on screen.
+    bool stayInView = false;
 
     bool hidden() const override { return text.empty() || color.a <= 0; }
     // A text's width is known only once it is set in its font.

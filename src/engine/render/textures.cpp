@@ -235,35 +235,95 @@ TTF_Font* Textures::ttf(const std::shared_ptr<const Font>& font, int pixelHeight
     return f;
 }
 
-TextureRef Textures::text(const std::shared_ptr<const Font>& given, int pixelHeight, const std::string& text, int wrapWidth,
+TextureRef Textures::text(const std::shared_ptr<const Font>& font, int pixelHeight, const std::string& text, int wrapWidth,
                           int align) {
+    return cachedText(font, pixelHeight, text, wrapWidth, align, 0);
+}
+
+TextureRef Textures::textOutline(const std::shared_ptr<const Font>& font, int pixelHeight, const std::string& text,
+                                 int wrapWidth, int align, int radius) {
+    return radius > 0 ? cachedText(font, pixelHeight, text, wrapWidth, align, std::min(radius, 64)) : TextureRef{};
+}
+
+TextureRef Textures::cachedText(const std::shared_ptr<const Font>& given, int pixelHeight, const std::string& text,
+                                int wrapWidth, int align, int outline) {
     if (text.empty() || pixelHeight <= 0) return {};
     const std::shared_ptr<const Font> font = given ? given : defaultFont();
     if (!font) return {};
     pixelHeight = std::min(pixelHeight, 512);
-    TextKey key{font.get(), pixelHeight, wrapWidth, align, text};
+    TextKey key{font.get(), pixelHeight, wrapWidth, align, outline, text};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return it->second.ref;
     }
     TextEntry& entry = texts_[key];
     entry.lastUsed = frame_;
-    if (font->pixels) {
-        entry.ref = pixelText(*font, pixelHeight, text, align);
-        return entry.ref;
-    }
-    TTF_Font* f = ttf(font, pixelHeight);
-    if (!f) return {};
-    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    SDL_Surface* s = textSurface(*font, font, pixelHeight, text, wrapWidth, align);
     if (!s) return {};
+    if (outline > 0) {
+        SDL_Surface* rim = rimOf(s, outline);
+        SDL_FreeSurface(s);
+        if (!(s = rim)) return {};
+    }
     entry.ref.texture = SDL_CreateTextureFromSurface(renderer_, s);
     entry.ref.w = s->w;
     entry.ref.h = s->h;
     SDL_FreeSurface(s);
-    if (entry.ref.texture) SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
+    if (entry.ref.texture) {
+        // Pixel glyphs stay on their pixel grid however they are scaled.
+        if (font->pixels) SDL_SetTextureScaleMode(entry.ref.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
+    }
     return entry.ref;
+}
+
+SDL_Surface* Textures::textSurface(const Font& font, const std::shared_ptr<const Font>& shared, int pixelHeight,
+                                   const std::string& text, int wrapWidth, int align) {
+    if (font.pixels) return pixelText(font, pixelHeight, text, align);
+    TTF_Font* f = ttf(shared, pixelHeight);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(wrapWidth, 0)));
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+
+// The rim round a text's letters: every pixel within `radius` of a letter
+// (square at 1, round beyond), in white, `radius` pixels wider on each side
+// than the letters' picture, and clear where the letters themselves cover
+// it, so a rim and its letters fading together do not darken the strokes.
+SDL_Surface* Textures::rimOf(SDL_Surface* letters, int radius) {
+    const int w = letters->w, h = letters->h, outW = w + 2 * radius, outH = h + 2 * radius;
+    if (outW > 8192 || outH > 8192) return nullptr;
+    SDL_Surface* rim = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!rim) return nullptr;
+    if (SDL_MUSTLOCK(letters)) SDL_LockSurface(letters);
+    auto alpha = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(letters->pixels) +
+                                                                 static_cast<std::size_t>(y) * letters->pitch);
+        return static_cast<int>(row[x] >> 24);
+    };
+    // The reach of the rim: a square of one pixel, a disc beyond.
+    std::vector<std::pair<int, int>> reach;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (radius == 1 || dx * dx + dy * dy <= radius * radius + radius) reach.emplace_back(dx, dy);
+    for (int y = 0; y < outH; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(rim->pixels) + static_cast<std::size_t>(y) * rim->pitch);
+        for (int x = 0; x < outW; ++x) {
+            const int lx = x - radius, ly = y - radius;
+            int near = 0;
+            for (const auto& [dx, dy] : reach) near = std::max(near, alpha(lx + dx, ly + dy));
+            const int a = near * (255 - alpha(lx, ly)) / 255;
+            out[x] = static_cast<std::uint32_t>(a) << 24 | 0xFFFFFFu;
+        }
+    }
+    if (SDL_MUSTLOCK(letters)) SDL_UnlockSurface(letters);
+    return rim;
 }
 
 namespace {
@@ -290,7 +350,7 @@ std::vector<std::uint32_t> codePoints(const std::string& s) {
 // Glyphs copied from the font's picture at a whole multiple of their size
 // (the largest that fits the asked height, at least 1). A small letter the
 // font lacks takes its capital; any other missing character a "?".
-TextureRef Textures::pixelText(const Font& font, int pixelHeight, const std::string& text, int align) {
+SDL_Surface* Textures::pixelText(const Font& font, int pixelHeight, const std::string& text, int align) {
     const Font::Pixels& px = *font.pixels;
     const int k = std::max(1, pixelHeight / px.height);
     auto glyphOf = [&](std::uint32_t cp) -> const Font::Glyph* {
@@ -312,11 +372,11 @@ TextureRef Textures::pixelText(const Font& font, int pixelHeight, const std::str
     int width = 0;
     for (const auto& line : lines) width = std::max(width, widthOf(line));
     const int outW = width * k, outH = static_cast<int>(lines.size()) * px.height * k;
-    if (outW <= 0 || outH <= 0 || outW > 8192 || outH > 8192) return {};
+    if (outW <= 0 || outH <= 0 || outW > 8192 || outH > 8192) return nullptr;
     SDL_Surface* source = imageSurface(px.imagePath);
-    if (!source) return {};
+    if (!source) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return {};
+    if (!out) return nullptr;
     // Blended, so that neighbours sharing an outline column keep both outlines.
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
     for (size_t row = 0; row < lines.size(); ++row) {
@@ -330,15 +390,7 @@ TextureRef Textures::pixelText(const Font& font, int pixelHeight, const std::str
         }
     }
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    TextureRef ref;
-    ref.texture = SDL_CreateTextureFromSurface(renderer_, out);
-    ref.w = outW, ref.h = outH;
-    SDL_FreeSurface(out);
-    if (ref.texture) {
-        SDL_SetTextureScaleMode(ref.texture, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
-    }
-    return ref;
+    return out;
 }
 
 void Textures::endFrame() {

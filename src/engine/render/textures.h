@@ -82,6 +82,11 @@ public:
     // `text` in white at `pixelHeight`, wrapped at `wrapWidth` pixels (0: only at
     // line breaks), lines aligned 0 left, 1 centre, 2 right; tint it when drawing. Empty when the font cannot be used.
     TextureRef text(const std::shared_ptr<const Font>& font, int pixelHeight, const std::string& text, int wrapWidth, int align = 0);
+    // The rim `radius` pixels wide round the same text's letters, in white
+    // (tint it), `radius` pixels larger than the text on every side: drawn
+    // under the text, it outlines it. Empty for a radius under 1.
+    TextureRef textOutline(const std::shared_ptr<const Font>& font, int pixelHeight, const std::string& text, int wrapWidth,
+                           int align, int radius);
 
     // Drops texts not drawn for a while; call once per frame.
     void endFrame();
@@ -92,7 +97,14 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
-    TextureRef pixelText(const Font& font, int pixelHeight, const std::string& text, int align);
+    // A text's letters (outline 0) or their rim (outline > 0), made once and kept while drawn.
+    TextureRef cachedText(const std::shared_ptr<const Font>& font, int pixelHeight, const std::string& text, int wrapWidth,
+                          int align, int outline);
+    // The letters in white on clear, ARGB8888; the caller frees it.
+    SDL_Surface* textSurface(const Font& font, const std::shared_ptr<const Font>& shared, int pixelHeight,
+                             const std::string& text, int wrapWidth, int align);
+    SDL_Surface* pixelText(const Font& font, int pixelHeight, const std::string& text, int align);
+    static SDL_Surface* rimOf(SDL_Surface* letters, int radius);
 
     TTF_Font* ttf(const std::shared_ptr<const Font>& font, int pixelHeight);
     std::shared_ptr<const Font> defaultFont();
@@ -117,7 +129,7 @@ private:
         TextureRef ref;
         std::uint64_t lastUsed = 0;
     };
-    using TextKey = std::tuple<const Font*, int, int, int, std::string>;
+    using TextKey = std::tuple<const Font*, int, int, int, int, std::string>;  // font, height, wrap, align, outline, text
     std::map<TextKey, TextEntry> texts_;
     struct OpenFont {
         std::shared_ptr<const Font> font;  // the bytes the open font reads from

@@ -542,6 +542,153 @@ TEST_F(Screenshot, APixelFontDrawsWholeGlyphPixelsAndAHeldButtonShowsItsPressedP
     EXPECT_EQ(pic.hex(1250, 670), "#0000FF");
 }
 
+// World text set in a one-glyph pixel font: "L", three pixels wide and five
+// high, drawn at one art pixel a glyph pixel (0.3125 units is 5 art pixels).
+class WorldText : public Screenshot {
+protected:
+    static constexpr std::uint32_t kSky = 0xDDE6EEu, kCream = 0xFBEFC8u, kInk = 0x18121Eu;  // RGB
+    static std::uint32_t rgb(const test::Picture& pic, int x, int y) { return pic.at(x, y) & 0xFFFFFFu; }
+
+    void SetUp() override {
+        Screenshot::SetUp();
+        std::filesystem::create_directories(dir.path() / "fonts");
+        ASSERT_TRUE(test::writePng(dir.file("fonts/l.png"), 3, 5, [](int x, int y) {
+            return x == 0 || y == 4 ? 0xFFFFFFFFu : 0u;
+        }));
+        test::writeText(dir.file("fonts/l.font.json"),
+                        R"({"image": "l.png", "height": 5, "spacing": 1, "glyphs": {"L": [0, 0, 3]}})");
+        world.scene().find("Main Camera")->getComponent<CameraView>()->background = colour(kSky);
+    }
+    static Color colour(std::uint32_t argb) {
+        auto c = [&](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+        return {c(16), c(8), c(0), 1};
+    }
+    TextMesh& sign(const std::string& words, Vec2 at) {
+        GameObject& o = world.create("Sign");
+        o.transform.setPosition({at, 0});
+        auto& text = o.addComponent<TextMesh>();
+        text.font = world.engine.assets.get<Font>("fonts/l.font.json");
+        text.text = words;
+        text.size = 0.3125f;
+        text.color = colour(kCream);
+        text.outline = colour(kInk);
+        return text;
+    }
+    // The window pixels that are not sky: left, top, right, bottom (inclusive).
+    static std::array<int, 4> drawnBox(const test::Picture& pic) {
+        std::array<int, 4> box{pic.width(), pic.height(), -1, -1};
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                if (rgb(pic, x, y) != kSky) box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        return box;
+    }
+};
+
+TEST_F(WorldText, LettersHaveARimOneArtPixelWideInTheOutlineColourThatFadesWithThem) {
+    sign("LL", {0, 0});
+    world.step();
+    test::Picture pic(shoot());
+    const std::array<int, 4> box = drawnBox(pic);
+    ASSERT_GE(box[2], box[0]);
+    // Read at the art's resolution (4 window pixels an art pixel), one art
+    // pixel of sky beyond what was drawn on every side.
+    const int cols = (box[2] - box[0] + 1) / 4 + 2, rows = (box[3] - box[1] + 1) / 4 + 2;
+    ASSERT_EQ(cols, 7 + 2 + 2) << "two glyphs of 3 and a gap of 1, a rim each side";
+    ASSERT_EQ(rows, 5 + 2 + 2);
+    std::vector<std::string> grid(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(cols), ' '));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const std::uint32_t p = rgb(pic, box[0] - 4 + 4 * c + 2, box[1] - 4 + 4 * r + 2);
+            grid[r][c] = p == kCream ? 'L' : p == kInk ? 'o' : p == kSky ? '.' : '?';
+        }
+    // Every letter pixel is the text's colour; every pixel next to a letter
+    // (sideways or corner to corner) is the rim's; nothing further is drawn.
+    int letters = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            bool nearLetter = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int rr = r + dr, cc = c + dc;
+                    nearLetter |= rr >= 0 && cc >= 0 && rr < rows && cc < cols && grid[rr][cc] == 'L';
+                }
+            const char want = grid[r][c] == 'L' ? 'L' : nearLetter ? 'o' : '.';
+            EXPECT_EQ(grid[r][c], want) << "art pixel " << c << "," << r << "\n" << [&] {
+                std::string all;
+                for (const std::string& row : grid) all += row + "\n";
+                return all;
+            }();
+            letters += grid[r][c] == 'L';
+        }
+    EXPECT_EQ(letters, 2 * 7);
+
+    // Half faded, the rim is half over the sky too.
+    world.scene().find("Sign")->getComponent<TextMesh>()->color.a = 0.5f;
+    world.step();
+    test::Picture faded(shoot());
+    const std::uint32_t rim = rgb(faded, box[0] + 2, box[1] + 2);
+    for (int shift : {0, 8, 16}) {
+        const int half = (static_cast<int>((kSky >> shift) & 0xFF) + static_cast<int>((kInk >> shift) & 0xFF)) / 2;
+        EXPECT_NEAR(static_cast<int>((rim >> shift) & 0xFF), half, 3) << shift;
+    }
+}
+
+TEST_F(WorldText, ATrueTypeSignHasADarkRimOnlyWhenItAsksForOne) {
+    // The signs' own font: pale words over a pale sky gain dark pixels round them.
+    auto count = [&](bool rimmed) {
+        TextMesh& text = sign("Walk", {0, 0});
+        text.font = nullptr;
+        text.size = 0.55f;
+        text.outline.a = rimmed ? 1.0f : 0.0f;
+        world.step();
+        test::Picture pic(shoot());
+        int dark = 0;
+        for (int y = 300; y < 420; ++y)
+            for (int x = 500; x < 780; ++x) dark += (pic.at(x, y) & 0xFF) < 0x50;  // blue: the sky's is 0xEE
+        world.scene().destroy(text.gameObject());
+        world.step();
+        return dark;
+    };
+    EXPECT_EQ(count(false), 0);
+    EXPECT_GT(count(true), 100);
+}
+
+TEST_F(WorldText, WordsThatStayInViewAreKeptInsideItWhereverTheirAnchorIs) {
+    // The view is 20 units wide and 11.25 high about the origin.
+    struct Case {
+        Vec2 anchor;
+        int edge;  // which side of the window they come to rest against: 0 left, 1 top, 2 right, 3 bottom, -1 none
+    };
+    const Case cases[] = {{{-12, 0}, 0}, {{-40, 0}, 0}, {{12, 0}, 2}, {{0, 7}, 1}, {{0, -7}, 3}, {{-12, -7}, 0}, {{2, 1}, -1}};
+    for (const Case& c : cases) {
+        TextMesh& text = sign("LLLLLLLLLL", c.anchor);
+        text.stayInView = true;
+        world.step();
+        test::Picture pic(shoot());
+        const std::array<int, 4> box = drawnBox(pic);
+        const std::string where = std::to_string(c.anchor.x) + "," + std::to_string(c.anchor.y);
+        ASSERT_GE(box[2], box[0]) << where << ": nothing drawn";
+        // Inside the window, a little in from its edges; the letters whole (10 glyphs, a rim each side).
+        EXPECT_GE(box[0], 8) << where;
+        EXPECT_GE(box[1], 8) << where;
+        EXPECT_LE(box[2], 1280 - 8) << where;
+        EXPECT_LE(box[3], 720 - 8) << where;
+        EXPECT_EQ(box[2] - box[0] + 1, (10 * 4 - 1 + 2) * 4) << where;
+        const int gap[4] = {box[0], box[1], 1279 - box[2], 719 - box[3]};
+        if (c.edge >= 0) EXPECT_LE(gap[c.edge], 24) << where << ": held against its edge";
+        else EXPECT_NEAR(box[0] + box[2], 2 * (640 + 2 * 64), 8) << where << ": in view, where it stands";
+        text.stayInView = false;
+        world.step();
+        if (c.edge >= 0) {
+            test::Picture loose(shoot());
+            const std::array<int, 4> cut = drawnBox(loose);
+            EXPECT_TRUE(cut[2] < cut[0] || cut[2] - cut[0] + 1 < (10 * 4 + 1) * 4) << where << ": without it the words leave the screen";
+        }
+        world.scene().destroy(text.gameObject());
+        world.step();
+    }
+}
+
 TEST_F(Screenshot, ABlankFrameOverTheScreenIsNotBlendedButAFaintOneIs) {
     // A veil waiting to fade in shows a blank frame over the whole screen:
     // drawing it would blend every pixel of the screen for nothing.
