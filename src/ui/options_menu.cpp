@@ -129,7 +129,7 @@ void OptionsMenu::build() {
         *r.value = &addButton(r.method, general, {210, y}, {330, 52}, r.method);
         y -= 60;
     }
-    pad_ = &addText("Pad", general, {0, -214}, {1000, 36}, 24);
+    pad_ = &addText("Pad", general, {0, -214}, {1000, 44}, 24);
     pad_->color = kQuiet;
     UIText& toControls = addButton("Controls", general, {-170, -268}, {300, 60}, "ShowControls");
     toControls.text = "Controls";

@@ -4,6 +4,8 @@
 // buttons it does not label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +20,10 @@ using namespace canopy::game;
 
 namespace {
 
-// The smallest a line of text may be drawn and still be read on a phone.
-constexpr float kReadable = 16;
+// The smallest a line of text may be drawn and still be read on a phone;
+// on a screen under 360 pixels high, smaller in proportion (the layouts of
+// a 360-pixel screen, shrunk).
+float readable(int screenHeight) { return 16 * std::min(1.0f, static_cast<float>(screenHeight) / 360); }
 
 // The panel art is 192x128 with a frame 8 pixels wide all round; a board
 // stretches it, frame and all, to its own size.
@@ -52,7 +56,7 @@ std::string path(const GameObject* o) {
 struct Screen {
     int w, h;
 };
-constexpr Screen kScreens[] = {{800, 360}, {800, 450}, {1280, 720}, {2400, 1080}};
+constexpr Screen kScreens[] = {{568, 320}, {640, 360}, {800, 360}, {800, 450}, {1280, 720}, {2400, 1080}};
 
 // Lays out and draws `scene` at each screen size, after `open` brought up
 // whatever panels it shows, and checks every text drawn.
@@ -107,7 +111,7 @@ void checkTexts(const std::string& scene, const std::string& what, const std::fu
             std::string words = t.object->getComponent<UIText>()->text;
             if (words.size() > 24) words = words.substr(0, 24) + "...";
             const std::string name = at + path(t.object) + " \"" + words + "\"";
-            EXPECT_GE(t.pixelHeight, kReadable) << name << " is too small to read";
+            EXPECT_GE(t.pixelHeight, std::lround(readable(s.h))) << name << " is too small to read";
             // Lines it needs beyond its own rectangle would crowd the next row.
             EXPECT_LE(t.box.h, nodes[order(t.object)].rect.h + 1) << name << " is taller than its place";
             const UINode* board = nullptr;

@@ -153,6 +153,16 @@ Vec2 Renderer::screenToWorld(Vec2 s) const {
     return {(s.x - view_.centre.x) / ppu + camera_.x, (view_.centre.y - s.y) / ppu + camera_.y};
 }
 
+namespace {
+// Whether the art picture is scaled by a whole factor. That needs a screen
+// at least two art pictures high: under it (under 360 pixels) the one factor
+// left, 1, would draw the world as a strip with bars nearly as high, so the
+// picture fills the height instead, as with fit.
+bool wholeFactor(const RenderSettings& settings, int screenHeight, int artHeight) {
+    return settings.scaling == RenderSettings::Scaling::Integer && screenHeight >= 2 * artHeight;
+}
+}  // namespace
+
 void Renderer::layoutView() {
     const float W = static_cast<float>(width_), H = static_cast<float>(height_);
     view_ = {};
@@ -164,7 +174,7 @@ void Renderer::layoutView() {
     const int artH = std::max(1, static_cast<int>(std::lround(viewHeight_ * art)));
     float scale = 0;
     int artW = 0;
-    if (settings_.scaling == RenderSettings::Scaling::Integer) {
+    if (wholeFactor(settings_, height_, artH)) {
         const int k = std::max(1, height_ / artH);
         scale = static_cast<float>(k);
         artW = std::max(1, width_ / k);
@@ -283,7 +293,7 @@ void Renderer::drawPixelWorld(SDL_Renderer* r, DrawContext& ctx, Color bg) {
     // The copy below shifts the picture by the camera's part of an art pixel.
     const float k = view_.scale;
     Vec2 at{view_.origin.x - k - rest.x * k, view_.origin.y - k + rest.y * k};
-    const bool whole = settings_.scaling == RenderSettings::Scaling::Integer;
+    const bool whole = wholeFactor(settings_, height_, view_.artH);
     if (whole) at = {std::round(at.x), std::round(at.y)};
     const SDL_Rect inside{static_cast<int>(view_.x), static_cast<int>(view_.y), static_cast<int>(view_.w), static_cast<int>(view_.h)};
     const bool copied = whole && copyWholeFactor(r, static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(k), inside);

@@ -41,6 +41,8 @@ void focusFrame(Batch& batch, Textures& textures, const ScreenRect& r, float sca
     bar(x0, y0 + t, x0 + t, y1 - t);
     bar(x1 - t, y0 + t, x1, y1 - t);
 }
+// The smallest picture, in pixels high, that texts are drawn at the floor on.
+constexpr float kFloorPictureHeight = 360;
 }  // namespace
 
 void Renderer::drawScreen(Engine& engine) {
@@ -49,6 +51,10 @@ void Renderer::drawScreen(Engine& engine) {
     const std::vector<UINode> nodes = ui ? ui->layout(engine.scene) : layoutCanvases(engine.scene, screen, {0, 0, screen.x, screen.y});
     const UIButton* focused = ui ? ui->focused() : nullptr;
     drawnTexts_.clear();
+    // The layouts leave room for the text floor on a picture 360 pixels
+    // high; on a smaller one the floor shrinks with it, keeping that room.
+    const float picture = std::min(static_cast<float>(height_), view_.h);
+    const float textFloor = settings_.minTextHeight * std::min(1.0f, picture / kFloorPictureHeight);
     // The focus frame is as thick on every button of a canvas, also on one
     // drawn at a scale of its own (art laid out in its own pixels).
     float canvasScale = 1;
@@ -94,7 +100,7 @@ void Renderer::drawScreen(Engine& engine) {
             }
         }
         if (auto* text = obj.getComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
-            const int px = static_cast<int>(std::lround(std::max(text->size * node.scale, settings_.minTextHeight)));
+            const int px = static_cast<int>(std::lround(std::max(text->size * node.scale, textFloor)));
             const int column = static_cast<int>(text->alignment) % 3;
             const int line = static_cast<int>(text->alignment) / 3;
             TextureRef tex = textures_->text(text->font, px, text->text, std::max(1, static_cast<int>(r.w)), column);

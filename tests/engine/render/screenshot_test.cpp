@@ -266,11 +266,14 @@ TEST_F(Screenshot, PicturesAtRestShowAgainWhenAnythingAboutThemChanges) {
 
 TEST_F(Screenshot, TheViewHeightHoldsForAnyShape) {
     // 11.25 units high whatever the window's shape: fit fills the height;
-    // whole-number scaling fills k * 180 pixels of it, centred, k as large as fits.
+    // whole-number scaling fills k * 180 pixels of it, centred, k as large as
+    // fits, but fills it as fit does on a screen under 2 * 180 pixels high.
     using Scaling = RenderSettings::Scaling;
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{800, 800}, std::pair{1366, 768}}) {
-        for (Scaling scaling : {Scaling::Fit, Scaling::Integer}) {
-            Renderer r(RenderSettings{.offscreenWidth = w, .offscreenHeight = h, .scaling = scaling});
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{800, 800}, std::pair{1366, 768},
+                        std::pair{568, 320}, std::pair{480, 270}}) {
+        for (Scaling given : {Scaling::Fit, Scaling::Integer}) {
+            const Scaling scaling = h < 360 ? Scaling::Fit : given;
+            Renderer r(RenderSettings{.offscreenWidth = w, .offscreenHeight = h, .scaling = given});
             r.setDrawEveryFrame(true);
             r.endFrame(world.engine);
             const int k = h / 180;
