@@ -112,6 +112,8 @@ void checkTexts(const std::string& scene, const std::string& what, const std::fu
             if (words.size() > 24) words = words.substr(0, 24) + "...";
             const std::string name = at + path(t.object) + " \"" + words + "\"";
             EXPECT_GE(t.pixelHeight, std::lround(readable(s.h))) << name << " is too small to read";
+            // Drawn as tall too: a pixel font goes by whole multiples of its glyphs.
+            EXPECT_GE(t.box.h, std::lround(readable(s.h))) << name << " is drawn too small to read";
             // Lines it needs beyond its own rectangle would crowd the next row.
             EXPECT_LE(t.box.h, nodes[order(t.object)].rect.h + 1) << name << " is taller than its place";
             const UINode* board = nullptr;

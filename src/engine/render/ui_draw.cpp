@@ -100,7 +100,13 @@ void Renderer::drawScreen(Engine& engine) {
             }
         }
         if (auto* text = obj.getComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
-            const int px = static_cast<int>(std::lround(std::max(text->size * node.scale, textFloor)));
+            int px = static_cast<int>(std::lround(std::max(text->size * node.scale, textFloor)));
+            // A pixel font is drawn at a whole multiple of its glyphs' height
+            // no taller than asked: at least the multiple that reaches the floor.
+            if (text->font && text->font->pixels && text->font->pixels->height > 0) {
+                const int h = text->font->pixels->height;
+                px = std::max(px, static_cast<int>(std::ceil(textFloor / static_cast<float>(h))) * h);
+            }
             const int column = static_cast<int>(text->alignment) % 3;
             const int line = static_cast<int>(text->alignment) / 3;
             TextureRef tex = textures_->text(text->font, px, text->text, std::max(1, static_cast<int>(r.w)), column);
