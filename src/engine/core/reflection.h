@@ -93,6 +93,12 @@ class Scene;
 // Scene objects are looked for in `scene`; without one only fields are tested.
 std::vector<Unmet> unmetRequirements(const Component& c, const Scene* scene);
 
+// The bit of a contact handler in TypeInfo::contactHandlers: trigger
+// enter, stay and exit, then collision enter, stay and exit.
+constexpr std::uint8_t contactHandlerBit(bool trigger, int kind /* 0 enter, 1 stay, 2 exit */) {
+    return static_cast<std::uint8_t>(1u << ((trigger ? 0 : 3) + kind));
+}
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -107,6 +113,11 @@ struct TypeInfo {
     // own update() and fixedUpdate(). The scene calls only those that do.
     bool updates = true;
     bool fixedUpdates = true;
+    // For a behaviour: which of the six contact handlers its class (or a
+    // base below Behaviour) has, one bit each (contactHandlerBit). The
+    // physics world reports a contact only where some behaviour hears it.
+    std::uint8_t contactHandlers = kAllContactHandlers;
+    static constexpr std::uint8_t kAllContactHandlers = 0x3F;
 
     // The reflected base class's table, if any (looked up late, so registration
     // order across files does not matter).
@@ -280,6 +291,33 @@ constexpr bool ownsFixedUpdate() {
     else return true;
 }
 
+// Which contact handlers T has of its own; one that cannot be seen from
+// here (declared private) counts as its own.
+template <class T>
+constexpr std::uint8_t ownContactHandlers() {
+    using Empty = void (Behaviour::*)(const Contact&);
+    std::uint8_t bits = 0;
+    auto mark = [&](bool owned, bool trigger, int kind) {
+        if (owned) bits |= contactHandlerBit(trigger, kind);
+    };
+    if constexpr (requires { &T::onTriggerEnter; }) mark(!std::is_same_v<decltype(&T::onTriggerEnter), Empty>, true, 0);
+    else mark(true, true, 0);
+    if constexpr (requires { &T::onTriggerStay; }) mark(!std::is_same_v<decltype(&T::onTriggerStay), Empty>, true, 1);
+    else mark(true, true, 1);
+    if constexpr (requires { &T::onTriggerExit; }) mark(!std::is_same_v<decltype(&T::onTriggerExit), Empty>, true, 2);
+    else mark(true, true, 2);
+    if constexpr (requires { &T::onCollisionEnter; })
+        mark(!std::is_same_v<decltype(&T::onCollisionEnter), Empty>, false, 0);
+    else mark(true, false, 0);
+    if constexpr (requires { &T::onCollisionStay; })
+        mark(!std::is_same_v<decltype(&T::onCollisionStay), Empty>, false, 1);
+    else mark(true, false, 1);
+    if constexpr (requires { &T::onCollisionExit; })
+        mark(!std::is_same_v<decltype(&T::onCollisionExit), Empty>, false, 2);
+    else mark(true, false, 2);
+    return bits;
+}
+
 template <class T>
 struct Registrar {
     Registrar(const char* name, void (*describe)(TypeBuilder<T>&)) {
@@ -292,6 +330,7 @@ struct Registrar {
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             info.updates = ownsUpdate<T>();
             info.fixedUpdates = ownsFixedUpdate<T>();
+            info.contactHandlers = ownContactHandlers<T>();
         }
         TypeInfo& added = TypeRegistry::instance().add(std::move(info));
         TypeBuilder<T> builder(added);

@@ -34,14 +34,14 @@ class ShapeBuilder;
 struct ContactPair;
 struct Placement;
 
-// Remembers whether an object has behaviours to report contacts to, until
-// its list of components changes. The object a cache is kept for never
-// changes under it: a collider's own lasts as long as the collider, the
-// body's is cleared when the collider moves to another body.
+// Remembers which contact handlers an object's behaviours have, until its
+// list of components changes. The object a cache is kept for never changes
+// under it: a collider's own lasts as long as the collider, the body's is
+// cleared when the collider moves to another body.
 struct ReceiverCache {
     const void* object = nullptr;
     std::uint32_t version = 0;
-    bool result = false;
+    std::uint8_t handlers = 0;
 };
 
 class Collider : public Component {

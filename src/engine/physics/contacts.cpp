@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/physics/physics_internal.h"
 
 namespace canopy {
@@ -25,24 +26,31 @@ GameObject* bodyObjectOf(const Collider& c) {
     return rb ? &rb->gameObject() : nullptr;
 }
 
-bool hasBehaviour(const GameObject* o) {
-    if (!o) return false;
+// The contact handlers of an object's behaviours, one bit each
+// (contactHandlerBit); a class the registry does not know hears them all.
+std::uint8_t handlersOf(const GameObject* o) {
+    std::uint8_t bits = 0;
     for (auto& c : o->components())
-        if (c->asBehaviour()) return true;
-    return false;
+        if (const Behaviour* b = c->asBehaviour()) {
+            const TypeInfo* type = TypeRegistry::instance().of(*b);
+            bits |= type ? type->contactHandlers : TypeInfo::kAllContactHandlers;
+        }
+    return bits;
 }
 
-// Whether an object has a behaviour to hear reports, remembered until its
-// component list changes.
-bool hasBehaviourCached(const GameObject* o, ReceiverCache& cache) {
-    if (!o) return false;
-    if (cache.object != o || cache.version != o->componentsVersion()) cache = {o, o->componentsVersion(), hasBehaviour(o)};
-    return cache.result;
+// The same, remembered until the object's component list changes.
+std::uint8_t handlersCached(const GameObject* o, ReceiverCache& cache) {
+    if (!o) return 0;
+    if (cache.object != o || cache.version != o->componentsVersion())
+        cache = {o, o->componentsVersion(), handlersOf(o)};
+    return cache.handlers;
 }
 
-bool wantsReports(Collider& c) {
-    return hasBehaviourCached(&c.gameObject(), PhysicsWorldAccess::ownReceivers(c)) ||
-           hasBehaviourCached(bodyObjectOf(c), PhysicsWorldAccess::bodyReceivers(c));
+// The handlers that would hear a report about `c`: those on its object and
+// on its body's object.
+std::uint8_t hearing(Collider& c) {
+    return handlersCached(&c.gameObject(), PhysicsWorldAccess::ownReceivers(c)) |
+           handlersCached(bodyObjectOf(c), PhysicsWorldAccess::bodyReceivers(c));
 }
 
 ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
@@ -165,16 +173,20 @@ void PhysicsWorld::Impl::endPairsOf(Collider& c) {
 bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& out) {
     Collider* a = p.a;
     Collider* b = p.b;
-    auto report = [&] { return wantsReports(*a) || wantsReports(*b); };
+    // A report nobody's handler would hear is not made (a collision stay
+    // between an enemy's feet and the ground, every step).
+    auto report = [&](ContactEvent::Kind kind) {
+        return ((hearing(*a) | hearing(*b)) & contactHandlerBit(p.trigger, kind)) != 0;
+    };
     if (!p.entered) {
         p.entered = true;
-        if (report()) {
+        if (report(ContactEvent::Enter)) {
             ContactEvent e = eventFor(ContactEvent::Enter, p);
             e.relVel = p.enterRelVel;
             if (!p.trigger && !p.contacts.empty()) fillContactPoint(e, p.contacts.front(), a);
             out.push_back(std::move(e));
         }
-    } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report()) {
+    } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report(ContactEvent::Stay)) {
         // Resting piles stay quiet: a collision stay is reported while
         // either body is awake, a trigger stay always.
         ContactEvent e = eventFor(ContactEvent::Stay, p);
@@ -187,7 +199,7 @@ bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& o
         out.push_back(std::move(e));
     }
     if (p.touching == 0) {
-        if (report()) out.push_back(eventFor(ContactEvent::Exit, p));
+        if (report(ContactEvent::Exit)) out.push_back(eventFor(ContactEvent::Exit, p));
         erasePair(p);
         return false;
     }

@@ -2,6 +2,7 @@
 // handlers that destroy or switch things while reports are going out.
 #include <gtest/gtest.h>
 
+#include "engine/core/reflection.h"
 #include "engine/physics/physics_fixture.h"
 
 using namespace canopy;
@@ -21,6 +22,28 @@ struct TriggerScene {
         hero.getComponent<Rigidbody>()->gravityScale = 0;
     }
 };
+
+// Listeners of known classes hear only what they have handlers for (no
+// report is made for the rest); their handlers are found however declared.
+struct Heard : Behaviour {
+    std::vector<std::string> log;
+    void note(const char* what, const Contact& c) { log.push_back(std::string(what) + " " + c.gameObject->name); }
+};
+struct PrivateStay : Heard {
+private:
+    void onCollisionStay(const Contact& c) override { note("collision-stay", c); }
+};
+struct ExitingBase : Heard {
+    void onTriggerExit(const Contact& c) override { note("trigger-exit", c); }
+};
+struct InheritedExit : ExitingBase {};
+struct EnterOnly : Heard {
+    void onTriggerEnter(const Contact& c) override { note("trigger-enter", c); }
+    void onCollisionEnter(const Contact& c) override { note("collision-enter", c); }
+};
+CANOPY_REFLECT(PrivateStay) {}
+CANOPY_REFLECT(InheritedExit) {}
+CANOPY_REFLECT(EnterOnly) {}
 
 }  // namespace
 
@@ -252,4 +275,21 @@ TEST(Contacts, IgnoredLayersMeetNothingOnThem) {
     EXPECT_EQ(senseLog.count("trigger-exit Ground"), 1);
     EXPECT_EQ(groundLog.count("trigger-exit Sense"), 1);
     EXPECT_EQ(senseLog.count("trigger-exit Crate"), 0);
+}
+
+TEST(Contacts, EachListenerHearsTheHandlersItHas) {
+    World w;
+    tileGround(w, {-5, 0}, {std::string(10, '#')});
+    GameObject& crate = box(w, "Crate", {0, 0.6f});
+    GameObject& zone = box(w, "Zone", {0, 0.5f}, {2, 2}, false);
+    zone.getComponent<Collider>()->isTrigger = true;
+    auto& stays = crate.addComponent<PrivateStay>();
+    auto& exits = crate.addComponent<InheritedExit>();
+    auto& enters = crate.addComponent<EnterOnly>();
+    w.step(20);  // landed, still awake
+    crate.transform.setPosition({0, 5, 0});
+    w.step(2);
+    EXPECT_GE(std::count(stays.log.begin(), stays.log.end(), "collision-stay Ground"), 10);
+    EXPECT_EQ(exits.log, std::vector<std::string>{"trigger-exit Zone"});
+    EXPECT_EQ(enters.log, (std::vector<std::string>{"trigger-enter Zone", "collision-enter Ground"}));
 }
