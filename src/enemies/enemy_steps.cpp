@@ -37,7 +37,7 @@ Handle<GameObject> findHero(const Scene& scene) { return scene.find("Player"); }
 bool probe(const Behaviour& self, const Handle<GameObject>& at, float radius, LayerMask mask) {
     const GameObject* centre = at.get();
     if (!centre) return false;
-    return PhysicsWorld::of(self.engine()).overlapCircle(centre->transform.position2D(), radius, mask) != nullptr;
+    return PhysicsWorld::of(self.engine()).anyOverlapCircle(centre->transform.position2D(), radius, mask);
 }
 
 void mirror(Transform& t) {
