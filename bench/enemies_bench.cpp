@@ -18,6 +18,7 @@
 // enemies 1.5 wide to each 18-tile stretch, 1.2 apart. They cannot fit, so
 // they ride on each other and the snakes turn every step in the air.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <functional>
@@ -29,7 +30,9 @@
 #include "enemies/snake_lvl2.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/tilemap_collider.h"
 #include "engine/scene/scene_files.h"
 #include "engine/tiles/tilemap.h"
@@ -211,5 +214,119 @@ void BM_EnemiesPatrolAndChase(benchmark::State& state) { runFrames(state, design
 void BM_EnemiesCrowded(benchmark::State& state) { runFrames(state, crowded()); }
 BENCHMARK(BM_EnemiesPatrolAndChase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EnemiesCrowded)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Box2D's own share, as a yardstick: a bare Box2D world holding a copy of
+// the designed level's bodies and shapes as they stand once under way
+// (the same places, settings and filtering), stepped with the game's
+// iteration counts and nothing of ours around it. Walking, every body
+// keeps the speed it had, turning back 2.5 units either side of where it
+// was placed (so a snake stays on its ledge and a chaser leans on its
+// pen's posts, as in the game); at rest, each stands still, kept awake. The
+// last argument switches Box2D's continuous collision (time of impact)
+// off, to show what that costs; the game keeps it on.
+struct BareCopy : b2ContactFilter {
+    b2World world{b2Vec2(0, -9.81f)};
+    b2ContactFilter* original;
+    struct Walker {
+        b2Body* body;
+        float home, speed;
+    };
+    std::vector<Walker> walkers;
+
+    static b2Fixture* originalOf(b2Fixture* f) { return reinterpret_cast<b2Fixture*>(f->GetUserData().pointer); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return original->ShouldCollide(originalOf(a), originalOf(b)); }
+
+    // `placedX` gives where a body's object was placed.
+    BareCopy(PhysicsWorld::Impl& from, const std::function<float(const GameObject&)>& placedX) : original(&from) {
+        world.SetGravity(from.world.GetGravity());
+        world.SetContactFilter(this);
+        for (b2Body* o = from.world.GetBodyList(); o; o = o->GetNext()) {
+            if (!o->IsEnabled()) continue;
+            b2BodyDef d;
+            d.type = o->GetType();
+            d.position = o->GetPosition();
+            d.angle = o->GetAngle();
+            d.linearVelocity = o->GetLinearVelocity();
+            d.angularVelocity = o->GetAngularVelocity();
+            d.linearDamping = o->GetLinearDamping();
+            d.angularDamping = o->GetAngularDamping();
+            d.fixedRotation = o->IsFixedRotation();
+            d.bullet = o->IsBullet();
+            d.gravityScale = o->GetGravityScale();
+            d.allowSleep = o->IsSleepingAllowed();
+            d.awake = o->IsAwake();
+            b2Body* b = world.CreateBody(&d);
+            for (b2Fixture* f = o->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.density = f->GetDensity();
+                fd.isSensor = f->IsSensor();
+                fd.filter = f->GetFilterData();
+                fd.userData.pointer = reinterpret_cast<uintptr_t>(f);
+                b->CreateFixture(&fd);
+            }
+            b2MassData mass;
+            o->GetMassData(&mass);
+            b->SetMassData(&mass);
+            const auto* rb = reinterpret_cast<const Rigidbody*>(o->GetUserData().pointer);
+            if (d.type == b2_dynamicBody && rb) {
+                const float vx = d.linearVelocity.x;
+                walkers.push_back({b, placedX(rb->gameObject()), std::fabs(vx) > 0.1f ? vx : 1.5f});
+            }
+        }
+    }
+    void step(bool walking) {
+        for (Walker& w : walkers) {
+            if (walking) {
+                const float x = w.body->GetPosition().x;
+                if ((x > w.home + 2.5f && w.speed > 0) || (x < w.home - 2.5f && w.speed < 0)) w.speed = -w.speed;
+                w.body->SetLinearVelocity({w.speed, w.body->GetLinearVelocity().y});
+            } else {
+                w.body->SetLinearVelocity({0, w.body->GetLinearVelocity().y});
+            }
+        }
+        world.Step(kDt, 8, 3);
+    }
+};
+
+void BM_EnemiesBareBox2D(benchmark::State& state) {
+    setLogToStderr(false);
+    const bool walking = state.range(0) != 0;
+    const Layout layout = designed();
+    Level level(layout);
+    for (int i = 0; i < 120; ++i) level.engine->frame(kDt);  // landed and under way
+    PhysicsWorld& physics = PhysicsWorld::of(*level.engine);
+    BareCopy bare(physics.impl(), [&](const GameObject& o) {
+        for (int i = 0; i < kEnemies; ++i)
+            if (level.enemies[static_cast<size_t>(i)].get() == &o) return layout.enemyAt(i).x;
+        return layout.hero.x;
+    });
+    bare.world.SetAllowSleeping(walking);
+    bare.world.SetContinuousPhysics(state.range(1) != 0);
+    for (int i = 0; i < 120; ++i) bare.step(walking);
+    for (auto _ : state) bare.step(walking);
+    int touching = 0;
+    for (b2Contact* c = bare.world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching();
+    state.counters["touching"] = touching;
+    state.counters["game_touching"] = [&] {
+        int n = 0;
+        for (b2Contact* c = physics.impl().world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching();
+        return n;
+    }();
+    int awake = 0;
+    for (const BareCopy::Walker& w : bare.walkers) awake += w.body->IsAwake();
+    state.counters["awake"] = awake;
+    setLogToStderr(true);
+}
+BENCHMARK(BM_EnemiesBareBox2D)
+    ->ArgNames({"walking", "continuous"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
