@@ -171,9 +171,8 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
         std::cerr << "canopy: no scene \"" << first << "\" in the scene list\n";
         return 2;
     }
-    const bool loaded = engine.scenes.loadNow(engine, first);
     if (o.headless) {
-        if (!loaded) return 1;
+        if (!engine.scenes.loadNow(engine, first)) return 1;
         if (!o.overviewFile.empty()) {
             // One frame, so that every object has started and stands where play begins.
             engine.frame(1.0f / static_cast<float>(o.fps));
@@ -185,7 +184,8 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
         return runHeadless(engine, o, script);
     }
     // The window shows a scene that failed to load as an error on screen.
-    return runWindowed(engine, o, script ? &*script : nullptr, hooks.windowTitle);
+    return runWindowed(engine, o, script ? &*script : nullptr, hooks.windowTitle,
+                       [&engine, first] { engine.scenes.loadNow(engine, first); });
 }
 
 }  // namespace

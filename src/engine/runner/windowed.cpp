@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/settings/settings.h"
@@ -16,7 +18,36 @@
 
 namespace canopy {
 
-int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script, const std::string& title) {
+namespace {
+
+// Runs a piece of work on a thread of its own while the caller goes on, and
+// waits for it in wait() or at the latest when it goes out of scope; where no
+// thread can be started the work is done at once. An exception thrown by the
+// work comes out of wait().
+class Alongside {
+public:
+    explicit Alongside(const std::function<void()>& work) {
+        try {
+            done_ = std::async(std::launch::async, work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+    ~Alongside() {
+        if (done_.valid()) done_.wait();
+    }
+    void wait() {
+        if (done_.valid()) done_.get();
+    }
+
+private:
+    std::future<void> done_;
+};
+
+}  // namespace
+
+int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script, const std::string& title,
+                const std::function<void()>& loadFirstScene) {
     std::string error;
     // The window as the player left it last time, unless the command line says otherwise.
     WindowPlacement placement = Settings::current(engine).window;
@@ -26,7 +57,18 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
         std::cerr << "canopy: --record: " << error << "\n";
         return 1;
     }
-    std::unique_ptr<Window> window = Window::open(title, placement, error);
+    // The first scene is built while the window opens. Opening it is mostly
+    // waiting on the display server (dozens of round trips, slow when the
+    // machine is busy), building the scene is the game's own work, and the
+    // two share nothing: the window code touches only SDL's video, and the
+    // scene is neither drawn nor the engine touched here until both are done.
+    // The scene saw no window before either, so it builds just the same.
+    std::unique_ptr<Window> window;
+    {
+        Alongside firstScene(loadFirstScene);
+        window = Window::open(title, placement, error);
+        firstScene.wait();
+    }
     if (!window) {
         std::cerr << "canopy: " << error << "\n";
         return 1;
