@@ -96,6 +96,30 @@ void Batch::quad(SDL_Texture* texture, const Vec2 (&given)[4], const Vec2 (&uv)[
     ++quads_;
 }
 
+void Batch::plainRect(SDL_Texture* white, const Vec2 (&given)[4], Color tint) {
+    Vec2 q[4] = {given[0], given[1], given[2], given[3]};
+    const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x;
+    if (snap_ && upright)
+        for (Vec2& c : q) c = {std::round(c.x), std::round(c.y)};
+    const bool whole = std::all_of(std::begin(q), std::end(q), [](Vec2 c) { return c.x == std::floor(c.x) && c.y == std::floor(c.y); });
+    // The software renderer stretches a copy through a temporary picture as
+    // large as the rectangle, every time: for a veil over the whole screen
+    // that is most of a frame. Filling an upright rectangle on whole pixels
+    // with the tint gives the same pixels directly.
+    if (!software_ || !upright || !whole || tint.a <= 0) {
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        quad(white, given, uv, tint);
+        return;
+    }
+    flush();
+    const SDL_FRect r{std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), std::abs(q[1].x - q[0].x), std::abs(q[3].y - q[0].y)};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a));
+    SDL_RenderFillRectF(renderer_, &r);
+    ++quads_;
+    ++drawCalls_;
+}
+
 void Batch::flush() {
     if (!vertices_.empty()) {
         SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),

@@ -22,6 +22,9 @@ public:
     // copies its opaque ones without blending.
     void quad(SDL_Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint, bool opaque = false,
               const RowBands* rows = nullptr);
+    // A rectangle of one colour: `white`, a texture of one white pixel,
+    // stretched over the corners and tinted.
+    void plainRect(SDL_Texture* white, const Vec2 (&corners)[4], Color tint);
     void flush();
     // Pixel art: upright pictures land on whole pixels.
     void setSnap(bool on) { snap_ = on; }

@@ -94,9 +94,7 @@ void Renderer::drawScreen(Engine& engine) {
                     batch_->quad(tex.texture, q, uv, c);
                 }
             } else if (!sprite) {
-                TextureRef tex = textures_->white();
-                const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                if (tex) batch_->quad(tex.texture, q, uv, c);
+                if (TextureRef tex = textures_->white()) batch_->plainRect(tex.texture, q, c);
             }
         }
         if (auto* text = obj.getComponent<UIText>(); text && text->enabled() && !text->text.empty()) {
