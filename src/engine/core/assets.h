@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace canopy {
 
@@ -53,6 +54,14 @@ public:
         return asset;
     }
     void clear() { cache_.clear(); }
+    // Every asset of type A loaded so far.
+    template <class A>
+    std::vector<std::shared_ptr<const A>> loaded() const {
+        std::vector<std::shared_ptr<const A>> out;
+        for (const auto& [key, asset] : cache_)
+            if (key.first == std::type_index(typeid(A))) out.push_back(std::static_pointer_cast<const A>(asset));
+        return out;
+    }
 
 private:
     using CacheKey = std::pair<std::type_index, std::string>;

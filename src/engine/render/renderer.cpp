@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -12,8 +13,10 @@
 #include "engine/render/batch.h"
 #include "engine/render/components.h"
 #include "engine/render/drawable.h"
+#include "engine/render/sprite.h"
 #include "engine/render/textures.h"
 #include "engine/render/tile_chunks.h"
+#include "engine/tiles/tilemap.h"
 #include "engine/ui/ui_system.h"
 
 namespace canopy {
@@ -89,6 +92,7 @@ bool Renderer::ensureTarget() {
     }
     if (!textures_) {
         textures_ = std::make_unique<Textures>(r, engine_->assets, settings_.defaultFont);
+        textures_->takeDecodedFrom(decodedAhead_.get());
         batch_ = std::make_unique<Batch>(r);
         chunks_ = std::make_unique<TileChunks>(*textures_);
     }
@@ -383,10 +387,29 @@ void Renderer::drawError(const std::string& text) {
     batch_->quad(t.texture, corners, uv, Color{1, 0.9f, 0.85f, 1});
 }
 
+void Renderer::decodeAhead(Engine& engine) {
+    std::vector<std::string> paths;
+    for (const auto& sheet : engine.assets.loaded<SpriteSheet>()) paths.push_back(sheet->imagePath);
+    for (const auto& tileset : engine.assets.loaded<Tileset>()) paths.push_back(tileset->imagePath);
+    if (!decodedAhead_) decodedAhead_ = std::make_unique<DecodedImages>();
+    decodedAhead_->decode(engine.assets, paths, std::min(3u, std::max(std::thread::hardware_concurrency(), 1u) - 1));
+    // The default font's file is read here too; a problem with it is told
+    // when a text first needs it.
+    try {
+        engine.assets.get<Font>(settings_.defaultFont);
+    } catch (const AssetError&) {
+    }
+}
+
 void Renderer::endFrame(Engine& engine) {
     engine_ = &engine;
     if (target_ || drawEveryFrame_) {
         draw(engine);
+        if (decodedAhead_) {
+            // The first frame took what it shows; the rest is read when drawn.
+            if (textures_) textures_->takeDecodedFrom(nullptr);
+            decodedAhead_.reset();
+        }
         // A game drawn every frame may capture any frame: the memory for its
         // picture is made ready beforehand, away from the game's thread.
         if (width_ != preparedW_ || height_ != preparedH_) writer_.prepare(width_, height_);

@@ -31,6 +31,7 @@ class Batch;
 class DrawContext;
 class Drawable;
 class GameObject;
+class DecodedImages;
 class Textures;
 class TileChunks;
 
@@ -77,6 +78,11 @@ public:
     // Draws into a window's renderer from now on; the window presents.
     // nullptr goes back to drawing offscreen.
     void attach(SDL_Renderer* target);
+    // Decodes the pictures of every sheet and tileset loaded so far (a scene
+    // just built), several at once, for the first frame that shows them to
+    // find ready; what that frame does not take is let go. For a window that
+    // is still opening: call it before attach, on any one thread.
+    void decodeAhead(Engine& engine);
     // Headless: draw every frame, not only when a picture is asked for.
     void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
 
@@ -183,6 +189,7 @@ private:
     int extraDrawCalls_ = 0;
     ViewGeometry view_;
     std::unique_ptr<Textures> textures_;
+    std::unique_ptr<DecodedImages> decodedAhead_;
     std::unique_ptr<Batch> batch_;
     std::unique_ptr<TileChunks> chunks_;
     int width_ = 1280, height_ = 720;

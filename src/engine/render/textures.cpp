@@ -4,6 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -46,7 +49,60 @@ SDL_Surface* loadImage(const std::string& file, std::string& error) {
     if (!s) error = IMG_GetError();
     return s;
 }
+
+// An image file decoded to ARGB8888, the layout of the offscreen picture and
+// of the software renderer's fast blending path.
+SDL_Surface* loadArgb(const std::string& file, std::string& error) {
+    SDL_Surface* surface = loadImage(file, error);
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) error = SDL_GetError();
+    }
+    return surface;
+}
 }  // namespace
+
+void DecodedImages::decode(const AssetCache& assets, const std::vector<std::string>& paths, unsigned threads) {
+    std::vector<std::string> todo;
+    for (const std::string& path : paths)
+        if (!decoded_.contains(path) && std::find(todo.begin(), todo.end(), path) == todo.end()) todo.push_back(path);
+    if (todo.empty()) return;
+    // The image library sets itself up on first use; once, before the threads.
+    IMG_Init(IMG_INIT_PNG);
+    std::vector<Taken> results(todo.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < todo.size();)
+            results[i].surface = loadArgb(assets.resolve(todo[i]).string(), results[i].error);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 0; t < threads && t + 1 < todo.size(); ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the caller's thread does the rest
+        }
+    }
+    work();
+    for (std::thread& h : helpers) h.join();
+    for (std::size_t i = 0; i < todo.size(); ++i) decoded_[todo[i]] = std::move(results[i]);
+}
+
+std::optional<DecodedImages::Taken> DecodedImages::take(const std::string& path) {
+    auto it = decoded_.find(path);
+    if (it == decoded_.end()) return std::nullopt;
+    Taken taken = std::move(it->second);
+    decoded_.erase(it);
+    return taken;
+}
+
+void DecodedImages::clear() {
+    for (auto& [path, taken] : decoded_)
+        if (taken.surface) SDL_FreeSurface(taken.surface);
+    decoded_.clear();
+}
 
 bool surfaceIsOpaque(const SDL_Surface* s) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -102,24 +158,24 @@ void Textures::reportOnce(const std::string& what) {
     if (reported_.insert(what).second) logError(what);
 }
 
+SDL_Surface* Textures::decoded(const std::string& path) {
+    std::string error;
+    SDL_Surface* surface = nullptr;
+    if (std::optional<DecodedImages::Taken> ahead = ahead_ ? ahead_->take(path) : std::nullopt) {
+        surface = ahead->surface;
+        error = std::move(ahead->error);
+    } else {
+        surface = loadArgb(assets_.resolve(path).string(), error);
+    }
+    if (!surface) reportOnce("image " + path + ": cannot be read (" + error + "); it is not drawn");
+    return surface;
+}
+
 TextureRef Textures::image(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second;
     TextureRef& ref = images_[path];
-    const std::string file = assets_.resolve(path).string();
-    std::string error;
-    SDL_Surface* surface = loadImage(file, error);
-    if (!surface) {
-        reportOnce("image " + path + ": cannot be read (" + error + "); it is not drawn");
-        return ref;
-    }
-    // The offscreen picture is ARGB8888; a texture of the same layout takes the
-    // software renderer's fast blending path.
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            SDL_FreeSurface(surface);
-            surface = converted;
-        }
-    }
+    SDL_Surface* surface = decoded(path);
+    if (!surface) return ref;
     ref.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     ref.w = surface->w;
     ref.h = surface->h;
@@ -140,13 +196,7 @@ TextureRef Textures::image(const std::string& path) {
 SDL_Surface* Textures::imageSurface(const std::string& path) {
     if (auto it = surfaces_.find(path); it != surfaces_.end()) return it->second;
     SDL_Surface*& surface = surfaces_[path];
-    std::string error;
-    if (SDL_Surface* loaded = loadImage(assets_.resolve(path).string(), error)) {
-        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    } else {
-        reportOnce("image " + path + ": cannot be read (" + error + "); it is not drawn");
-    }
+    surface = decoded(path);
     if (surface) SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     return surface;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -60,6 +61,35 @@ void dropUnused(Cache& cache, std::uint64_t frame, std::uint64_t keep) {
 // True when every pixel of an ARGB8888 surface has full alpha.
 bool surfaceIsOpaque(const SDL_Surface* surface);
 
+// Pictures decoded before anything draws them, away from the game's thread
+// (a scene's sheets while its window opens), several at once. Textures take
+// them from here instead of reading and decoding the files in the frame that
+// first shows them.
+class DecodedImages {
+public:
+    DecodedImages() = default;
+    ~DecodedImages() { clear(); }
+    DecodedImages(const DecodedImages&) = delete;
+    DecodedImages& operator=(const DecodedImages&) = delete;
+
+    // Decodes the images at `paths` below the assets folder (each once), on
+    // up to `threads` threads besides the caller's.
+    void decode(const AssetCache& assets, const std::vector<std::string>& paths, unsigned threads);
+    struct Taken {
+        SDL_Surface* surface = nullptr;  // ARGB8888; the taker frees it
+        std::string error;               // why there is no surface
+    };
+    // The picture decoded for `path`, handed over; nothing if it was not
+    // decoded here (or was taken already).
+    std::optional<Taken> take(const std::string& path);
+    // Frees what was not taken.
+    void clear();
+    bool empty() const { return decoded_.empty(); }
+
+private:
+    std::map<std::string, Taken> decoded_;
+};
+
 class Textures {
 public:
     Textures(SDL_Renderer* renderer, AssetCache& assets, std::string defaultFontPath);
@@ -95,6 +125,8 @@ public:
     // pictures made from it on the CPU; nullptr when it cannot be read.
     SDL_Surface* imageSurface(const std::string& path);
     SDL_Renderer* renderer() const { return renderer_; }
+    // Images are taken from `ahead` where it decoded them (nullptr: none).
+    void takeDecodedFrom(DecodedImages* ahead) { ahead_ = ahead; }
 
 private:
     // A text's letters (outline 0) or their rim (outline > 0), made once and kept while drawn.
@@ -106,12 +138,16 @@ private:
     SDL_Surface* pixelText(const Font& font, int pixelHeight, const std::string& text, int align);
     static SDL_Surface* rimOf(SDL_Surface* letters, int radius);
 
+    // The image at `path` decoded to ARGB8888 (the caller frees it), or
+    // nullptr with the problem reported once.
+    SDL_Surface* decoded(const std::string& path);
     TTF_Font* ttf(const std::shared_ptr<const Font>& font, int pixelHeight);
     std::shared_ptr<const Font> defaultFont();
     void reportOnce(const std::string& what);
 
     SDL_Renderer* renderer_;
     AssetCache& assets_;
+    DecodedImages* ahead_ = nullptr;
     std::string defaultFontPath_;
     std::shared_ptr<const Font> defaultFont_;
     bool defaultFontTried_ = false;

@@ -185,7 +185,11 @@ int run(const std::vector<std::string>& args, const GameHooks& hooks) {
     }
     // The window shows a scene that failed to load as an error on screen.
     return runWindowed(engine, o, script ? &*script : nullptr, hooks.windowTitle,
-                       [&engine, first] { engine.scenes.loadNow(engine, first); });
+                       [&engine, first] {
+                           engine.scenes.loadNow(engine, first);
+                           // Its pictures are decoded while the window still opens.
+                           if (auto* renderer = engine.subsystem<Renderer>()) renderer->decodeAhead(engine);
+                       });
 }
 
 }  // namespace

@@ -347,8 +347,11 @@ TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
     const std::string huge = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30\x01\0\0\0\0", 29);
     const std::pair<std::string, std::string> cases[] = {{"not a picture", "sprites/bad.png: cannot be read"},
                                                          {huge, "30000x30000 pixels, more than"}};
+    // Read in the frame that first draws it, or decoded ahead (as a window
+    // that is still opening has it done): the same single report.
+    for (const bool ahead : {false, true})
     for (const auto& [bytes, says] : cases) {
-        SCOPED_TRACE(says);
+        SCOPED_TRACE(says + (ahead ? ", decoded ahead" : ""));
         test::World fresh{EngineConfig{.headless = true, .assetsDir = dir.path(), .dataDir = dir.path() / "data"}};
         fresh.engine.addSubsystem<UISystem>();
         Renderer& r = fresh.engine.addSubsystem<Renderer>();
@@ -358,6 +361,7 @@ TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
         test::LogCapture log;
         GameObject& o = fresh.create("Bad");
         o.addComponent<SpriteRenderer>().setSprite(fresh.engine.assets.get<Sprite>("sprites/bad.json#a"));
+        if (ahead) r.decodeAhead(fresh.engine);
         r.setDrawEveryFrame(true);
         fresh.step(3);
         int reports = 0;
@@ -369,6 +373,34 @@ TEST_F(Screenshot, ABrokenImageIsReportedOnceAndNotDrawn) {
         test::Picture pic(dir.file("shot.png"));
         EXPECT_EQ(pic.hex(640, 360), "#000000");
     }
+}
+
+TEST_F(Screenshot, PicturesDecodedAheadDrawAsPicturesReadInTheFrame) {
+    sprite("Plain", {-4, 0}, "two");
+    tiles({2, 1}, {1, 2}, Color::white());
+    world.step();
+    const std::string inFrame = test::readText(shoot());
+    test::World again{EngineConfig{.headless = true, .assetsDir = dir.path(), .dataDir = dir.path() / "data"}};
+    again.engine.addSubsystem<UISystem>();
+    Renderer& r = again.engine.addSubsystem<Renderer>();
+    again.create("Main Camera").addComponent<CameraView>().background = Color::black();
+    GameObject& plain = again.create("Plain");
+    plain.transform.setPosition({-4, 0, 0});
+    plain.addComponent<SpriteRenderer>().setSprite(again.engine.assets.get<Sprite>("sprites/parts.json#two"));
+    GameObject& o = again.create("Tiles");
+    o.transform.setPosition({2, 1, 0});
+    auto& map = o.addComponent<Tilemap>();
+    map.width = 2;
+    map.height = 1;
+    map.cells = {1, 2};
+    map.tilesets.push_back({1, tileset});
+    again.engine.assets.put<Tileset>("tiles.tsj", tileset);
+    o.addComponent<TilemapRenderer>();
+    r.decodeAhead(again.engine);
+    again.step();
+    std::string error;
+    ASSERT_TRUE(r.saveCapture(dir.file("ahead.png"), error)) << error;
+    EXPECT_EQ(test::readText(dir.file("ahead.png")), inFrame);
 }
 
 TEST_F(Screenshot, CaptureByNameLandsInTheDataFolder) {
