@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/sdl_settings.h"
 
 namespace canopy {
 namespace {
@@ -25,8 +26,13 @@ void measureWav(AudioClip& clip, const std::string& name) {
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 size = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size))
-        throw AssetError(name + ": broken WAV sound (" + SDL_GetError() + ")");
+    bool read = false;
+    if (rw) {
+        // SDL's WAV reader reads SDL's settings (see sdl_settings.h).
+        std::lock_guard settings(platform::sdlSettingsLock());
+        read = SDL_LoadWAV_RW(rw, 1, &spec, &samples, &size) != nullptr;
+    }
+    if (!read) throw AssetError(name + ": broken WAV sound (" + SDL_GetError() + ")");
     SDL_FreeWAV(samples);
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     if (spec.freq <= 0 || frameBytes <= 0) throw AssetError(name + ": the WAV sound has no usable format");

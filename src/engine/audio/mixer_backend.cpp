@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/limiter.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_settings.h"
 
 namespace canopy {
 namespace {
@@ -120,7 +121,12 @@ private:
         }
         if (it != chunks_.end()) return it->second.chunk;
         SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        Mix_Chunk* chunk = nullptr;
+        if (rw) {
+            // Decoding a WAV file reads SDL's settings (see sdl_settings.h).
+            std::lock_guard settings(platform::sdlSettingsLock());
+            chunk = Mix_LoadWAV_RW(rw, 1);
+        }
         if (!chunk) logError(clip->path + ": the sound will not decode (" + Mix_GetError() + "); it stays silent");
         chunks_[clip.get()] = {clip, chunk};
         return chunk;

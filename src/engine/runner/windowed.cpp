@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/engine.h"
+#include "engine/platform/sdl_settings.h"
 #include "engine/settings/settings.h"
 #include "engine/render/presentation.h"
 #include "engine/render/renderer.h"
@@ -60,13 +61,19 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     // The first scene is built while the window opens. Opening it is mostly
     // waiting on the display server (dozens of round trips, slow when the
     // machine is busy), building the scene is the game's own work, and the
-    // two share nothing: the window code touches only SDL's video, and the
-    // scene is neither drawn nor the engine touched here until both are done.
-    // The scene saw no window before either, so it builds just the same.
+    // two share almost nothing: the window code touches only SDL's video, and
+    // the scene is neither drawn nor the engine touched here until both are
+    // done. The one thing both reach is SDL's list of settings, which opening
+    // the window extends and the scene's WAV sounds read: they take turns
+    // (sdl_settings.h). The scene saw no window before either, so it builds
+    // just the same.
     std::unique_ptr<Window> window;
     {
         Alongside firstScene(loadFirstScene);
-        window = Window::open(title, placement, error);
+        {
+            std::lock_guard settings(platform::sdlSettingsLock());
+            window = Window::open(title, placement, error);
+        }
         firstScene.wait();
     }
     if (!window) {
