@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/sdl_thread.h"
 #include "engine/render/components.h"
 
 namespace canopy {
@@ -77,16 +76,13 @@ void DecodedImages::decode(const AssetCache& assets, const std::vector<std::stri
         for (std::size_t i; (i = next++) < todo.size();)
             results[i].surface = loadArgb(assets.resolve(todo[i]).string(), results[i].error);
     };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 0; t < threads && t + 1 < todo.size(); ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // the caller's thread does the rest
-        }
-    }
+    // SDL's own threads: a broken file leaves an error text behind in SDL,
+    // which it frees only for threads it started.
+    std::vector<platform::SdlThread> helpers(std::min<std::size_t>(threads, todo.size() - 1));
+    for (platform::SdlThread& h : helpers)
+        if (!h.start(work, "picture decoding")) break;  // the caller's thread does the rest
     work();
-    for (std::thread& h : helpers) h.join();
+    for (platform::SdlThread& h : helpers) h.rethrow();
     for (std::size_t i = 0; i < todo.size(); ++i) decoded_[todo[i]] = std::move(results[i]);
 }
 

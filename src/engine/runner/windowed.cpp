@@ -3,12 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <iostream>
-#include <system_error>
 
 #include "engine/core/engine.h"
 #include "engine/platform/sdl_settings.h"
+#include "engine/platform/sdl_thread.h"
 #include "engine/settings/settings.h"
 #include "engine/render/presentation.h"
 #include "engine/render/renderer.h"
@@ -18,34 +17,6 @@
 #include "engine/runner/options.h"
 
 namespace canopy {
-
-namespace {
-
-// Runs a piece of work on a thread of its own while the caller goes on, and
-// waits for it in wait() or at the latest when it goes out of scope; where no
-// thread can be started the work is done at once. An exception thrown by the
-// work comes out of wait().
-class Alongside {
-public:
-    explicit Alongside(const std::function<void()>& work) {
-        try {
-            done_ = std::async(std::launch::async, work);
-        } catch (const std::system_error&) {
-            work();
-        }
-    }
-    ~Alongside() {
-        if (done_.valid()) done_.wait();
-    }
-    void wait() {
-        if (done_.valid()) done_.get();
-    }
-
-private:
-    std::future<void> done_;
-};
-
-}  // namespace
 
 int runWindowed(Engine& engine, const RunOptions& options, const InputScript* script, const std::string& title,
                 const std::function<void()>& loadFirstScene) {
@@ -69,12 +40,14 @@ int runWindowed(Engine& engine, const RunOptions& options, const InputScript* sc
     // just the same.
     std::unique_ptr<Window> window;
     {
-        Alongside firstScene(loadFirstScene);
+        platform::SdlThread firstScene;
+        // Built here and now where no thread can be had.
+        if (!firstScene.start(loadFirstScene, "first scene")) loadFirstScene();
         {
             std::lock_guard settings(platform::sdlSettingsLock());
             window = Window::open(title, placement, error);
         }
-        firstScene.wait();
+        firstScene.rethrow();
     }
     if (!window) {
         std::cerr << "canopy: " << error << "\n";
