@@ -231,6 +231,12 @@ struct WakeBodies : b2QueryCallback {
 };
 
 void wakeBodiesOver(PhysicsWorld::Impl& impl, b2World& world, const std::vector<b2Fixture*>& fixtures) {
+    // Only bodies that move are woken. A world with none (a level's tile
+    // layers are built before anything that moves) has nothing to look for
+    // over the new shapes, which may be thousands.
+    bool anyMoving = false;
+    for (const b2Body* b = world.GetBodyList(); b && !anyMoving; b = b->GetNext()) anyMoving = b->GetType() != b2_staticBody;
+    if (!anyMoving) return;
     WakeBodies wake;
     wake.impl = &impl;
     for (b2Fixture* f : fixtures)
