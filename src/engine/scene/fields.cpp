@@ -108,7 +108,7 @@ void FieldBinder::queue(GameObject& root, const std::string& address, const Valu
     }
     const auto dot = rest.find('.');
     if (dot == std::string::npos && (rest == "tag" || rest == "layer" || rest == "scaleX" || rest == "scaleY")) {
-        if (std::optional<Json> v = value("object setting", Json())) setObjectValue(*target, rest, *v, where);
+        if (std::optional<Json> v = value("object setting", [] { return Json(); })) setObjectValue(*target, rest, *v, where);
         return;
     }
 
@@ -154,11 +154,13 @@ void FieldBinder::queue(GameObject& root, const std::string& address, const Valu
             return;
         }
     }
-    if (std::optional<Json> v = value(field->typeName, field->get(*component))) queueField(*component, *field, std::move(*v), where, base);
+    const Current current = [&] { return field->get(*component); };
+    if (std::optional<Json> v = value(field->typeName, current)) queueField(*component, *field, std::move(*v), where, base);
 }
 
 void FieldBinder::queueField(Component& c, const FieldInfo& f, Json value, const Where& where, GameObject* base) {
-    pending_.push_back({Handle<Component>(&c), &f, std::move(value), Handle<GameObject>(base), where});
+    if (wheres_.empty() || !(wheres_.back() == where)) wheres_.push_back(where);
+    pending_.push_back({Handle<Component>(&c), &f, std::move(value), Handle<GameObject>(base), wheres_.size() - 1});
 }
 
 void FieldBinder::apply(std::function<GameObject*(int)> objectById) {
@@ -168,20 +170,22 @@ void FieldBinder::apply(std::function<GameObject*(int)> objectById) {
         if (!c) continue;
         ctx_.base = p.base.get();
         ctx_.problem.clear();
-        const std::string what = "field \"" + p.field->name + "\"";
+        const Where& w = wheres_[p.where];
+        auto what = [&p] { return "field \"" + p.field->name + "\""; };
         try {
             p.field->set(*c, p.value, ctx_);
         } catch (const AssetError& e) {
-            report_.add(FindingKind::MissingAsset, p.where.file, p.where.objectId, p.where.objectName, what + ": " + e.what());
+            report_.add(FindingKind::MissingAsset, w.file, w.objectId, w.objectName, what() + ": " + e.what());
         } catch (const std::exception& e) {
             if (!ctx_.problem.empty())
-                report_.add(ctx_.problemKind, p.where.file, p.where.objectId, p.where.objectName, what + ": " + ctx_.problem);
+                report_.add(ctx_.problemKind, w.file, w.objectId, w.objectName, what() + ": " + ctx_.problem);
             else
-                report_.add(FindingKind::WrongType, p.where.file, p.where.objectId, p.where.objectName,
-                            what + " (" + p.field->typeName + "): " + e.what());
+                report_.add(FindingKind::WrongType, w.file, w.objectId, w.objectName,
+                            what() + " (" + p.field->typeName + "): " + e.what());
         }
     }
     pending_.clear();
+    wheres_.clear();
 }
 
 }  // namespace canopy::scene

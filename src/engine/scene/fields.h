@@ -34,6 +34,7 @@ struct Where {
     std::string file;
     std::string objectId;
     std::string objectName;
+    bool operator==(const Where&) const = default;
 };
 
 class DataContext : public FieldContext {
@@ -58,9 +59,12 @@ private:
 
 class FieldBinder {
 public:
+    // The field's value so far (null for object settings), worked out only
+    // for a value that asks for it.
+    using Current = std::function<Json()>;
     // Makes the value once the field is known, from its type name and its
-    // value so far (null for object settings); nothing leaves the field as it is.
-    using ValueFn = std::function<std::optional<Json>(const std::string& typeName, const Json& current)>;
+    // value so far; nothing leaves the field as it is.
+    using ValueFn = std::function<std::optional<Json>(const std::string& typeName, const Current& current)>;
 
     FieldBinder(Engine& engine, PrefabLibrary& prefabs, Report& report) : ctx_(engine, prefabs, report), report_(report) {}
 
@@ -77,13 +81,15 @@ private:
         const FieldInfo* field;
         Json value;
         Handle<GameObject> base;
-        Where where;
+        std::size_t where;  // in wheres_
     };
     bool setObjectValue(GameObject& target, const std::string& name, const Json& value, const Where& where);
 
     DataContext ctx_;
     Report& report_;
     std::vector<Pending> pending_;
+    // The places values came from; an object's values share one.
+    std::vector<Where> wheres_;
 };
 
 // Sets an object's layer from a name or a number; false if it names no layer.

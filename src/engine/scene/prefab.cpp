@@ -164,7 +164,7 @@ GameObject* PrefabLibrary::buildNode(const Json& node, GameObject* parent, Build
         else
             for (auto& [address, value] : o.items()) {
                 const Json v = value;
-                b.binder.queue(*obj, address, [v](const std::string&, const Json&) { return std::optional<Json>(v); }, b.where(path, obj), b.root);
+                b.binder.queue(*obj, address, [v](const std::string&, const FieldBinder::Current&) { return std::optional<Json>(v); }, b.where(path, obj), b.root);
             }
     }
     if (node.contains("children")) {

@@ -60,6 +60,7 @@ std::shared_ptr<const Json> TiledLoader::document(const std::string& file, Repor
     auto it = documents_.find(file);
     if (!ec1 && !ec2 && it != documents_.end() && it->second.size == size && it->second.time == time) return it->second.doc;
     grids_.clear();
+    objects_.clear();
     std::optional<Json> doc = readTiledFile(engine_.assets, file, report);
     if (!doc) {
         documents_.erase(file);
@@ -304,30 +305,64 @@ void TiledLoader::objectLayer(const Json& layer, Build& b, double offsetX, doubl
     for (const Json& o : layer["objects"]) placeObject(o, b, offsetX, offsetY, visible);
 }
 
+const TiledLoader::ObjectNode& TiledLoader::objectNode(const Json& o) {
+    if (auto it = objects_.find(&o); it != objects_.end()) return it->second;
+    ObjectNode n;
+    n.hasId = o.is_object() && o.contains("id") && o["id"].is_number_integer();
+    if (n.hasId) n.id = o["id"].get<int>();
+    n.name = text(o, "name");
+    // Tiled 1.9 and later write "class", 1.8 writes "type".
+    n.prefab = text(o, "class");
+    if (n.prefab.empty()) n.prefab = text(o, "type");
+    n.fromTemplate = o.contains("template");
+    n.x = number(o, "x", 0);
+    n.y = number(o, "y", 0);
+    n.width = number(o, "width", 0);
+    n.height = number(o, "height", 0);
+    n.rotation = number(o, "rotation", 0);
+    auto flag = [&o](const char* key) { return o.contains(key) && o[key].is_boolean() && o[key].get<bool>(); };
+    n.point = flag("point");
+    n.ellipse = flag("ellipse");
+    n.hidden = o.contains("visible") && o["visible"].is_boolean() && !o["visible"].get<bool>();
+    n.tile = o.contains("gid");
+    Report problems;
+    n.properties = readProperties(o, Where{}, problems);
+    n.propertiesKept = problems.ok();
+    if (n.propertiesKept) {
+        std::erase_if(n.properties, [&n](const TiledProperty& p) {
+            if (p.name != "parent" || p.index >= 0) return false;
+            n.parents.push_back(p.value);
+            return true;
+        });
+    } else {
+        n.properties.clear();
+    }
+    return objects_.emplace(&o, std::move(n)).first->second;
+}
+
 void TiledLoader::placeObject(const Json& o, Build& b, double offsetX, double offsetY, bool visible) {
-    if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer()) {
+    const ObjectNode& n = objectNode(o);
+    if (!n.hasId) {
         b.add(FindingKind::BadFile, "", "", "an object needs an \"id\"");
         return;
     }
-    const int idNumber = o["id"].get<int>();
+    const int idNumber = n.id;
     const std::string id = std::to_string(idNumber);
-    const std::string name = text(o, "name");
-    // Tiled 1.9 and later write "class", 1.8 writes "type".
-    std::string prefab = text(o, "class");
-    if (prefab.empty()) prefab = text(o, "type");
-    if (o.contains("template")) {
+    const std::string& name = n.name;
+    const std::string& prefab = n.prefab;
+    if (n.fromTemplate) {
         b.add(FindingKind::BadFile, id, name, "object templates (.tx) are not read; detach the template in Tiled");
         return;
     }
     // Where Tiled's own origin of the object is, and where its middle is.
-    const double x = number(o, "x", 0) + offsetX, y = number(o, "y", 0) + offsetY;
-    const double w = number(o, "width", 0), h = number(o, "height", 0);
-    const double angle = number(o, "rotation", 0);
+    const double x = n.x + offsetX, y = n.y + offsetY;
+    const double w = n.width, h = n.height;
+    const double angle = n.rotation;
     double dx = 0, dy = 0;
-    const bool point = o.contains("point") && o["point"].is_boolean() && o["point"].get<bool>();
+    const bool point = n.point;
     if (!point) {
         dx = w / 2;
-        dy = o.contains("gid") ? -h / 2 : h / 2;  // tile objects hang above their origin
+        dy = n.tile ? -h / 2 : h / 2;  // tile objects hang above their origin
     }
     const double rad = angle * 3.14159265358979323846 / 180.0;
     const double cx = x + dx * std::cos(rad) - dy * std::sin(rad), cy = y + dx * std::sin(rad) + dy * std::cos(rad);
@@ -349,15 +384,13 @@ void TiledLoader::placeObject(const Json& o, Build& b, double offsetX, double of
         obj = &b.target.instantiate(*tpl, {at, tpl->transform.position().z}, {e.x, e.y, e.z - static_cast<float>(angle)});
         if (!name.empty()) obj->name = name;
     }
-    const bool hidden = o.contains("visible") && o["visible"].is_boolean() && !o["visible"].get<bool>();
-    if (!visible || hidden) obj->setActive(false);
+    if (!visible || n.hidden) obj->setActive(false);
     if (b.byId.contains(idNumber)) b.add(FindingKind::BadFile, id, name, "two objects have the id " + id);
     b.byId[idNumber] = Handle<GameObject>(obj);
     const Where where{b.file, id, obj->name};
     // A rectangle drawn in the editor sizes the placed prefab's box collider
     // (a pit or a trigger zone as large as drawn); a property may still set it.
-    const bool ellipse = o.contains("ellipse") && o["ellipse"].is_boolean() && o["ellipse"].get<bool>();
-    if (!prefab.empty() && !point && !ellipse && !o.contains("gid") && w > 0 && h > 0) {
+    if (!prefab.empty() && !point && !n.ellipse && !n.tile && w > 0 && h > 0) {
         for (auto& c : obj->components()) {
             const TypeInfo* type = TypeRegistry::instance().of(*c);
             if (!type || type->name != "BoxCollider") continue;
@@ -365,6 +398,11 @@ void TiledLoader::placeObject(const Json& o, Build& b, double offsetX, double of
                 b.binder.queueField(*c, *size, Json::array({Build::snap(w / b.ppu), Build::snap(h / b.ppu)}), where, obj);
             break;
         }
+    }
+    if (n.propertiesKept) {
+        for (const Json& parent : n.parents) b.parents.push_back({Handle<GameObject>(obj), parent, where});
+        queueProperties(n.properties, *obj, b.binder, where, b.folder, b.report);
+        return;
     }
     std::vector<TiledProperty> props = readProperties(o, where, b.report);
     std::erase_if(props, [&](const TiledProperty& p) {

@@ -31,6 +31,7 @@
 #include "engine/scene/prefab.h"
 #include "engine/scene/report.h"
 #include "engine/scene/tile_data.h"
+#include "engine/scene/tiled_properties.h"
 #include "engine/tiles/tilemap.h"
 
 namespace canopy::scene {
@@ -72,9 +73,27 @@ private:
     PrefabLibrary& prefabs_;
     std::map<std::string, std::shared_ptr<const Tileset>> embedded_;  // "file#firstgid", or a .tsx file's path
     std::map<std::string, Cached> documents_;
-    // Tile layers of those documents decoded before, by their node; emptied
-    // whenever a document is read anew, so no stale node can match.
+    // What an object of a document says, read once per version of the file:
+    // a level loaded again reads no keys and no properties of its objects.
+    struct ObjectNode {
+        bool hasId = false;
+        int id = 0;
+        std::string name, prefab;
+        bool fromTemplate = false, point = false, tile = false, hidden = false, ellipse = false;
+        double x = 0, y = 0, width = 0, height = 0, rotation = 0;
+        // Its properties but "parent", and the values of that. Where reading
+        // them finds a problem they are read again at each load instead, so
+        // that the findings name the object as placed.
+        bool propertiesKept = false;
+        std::vector<TiledProperty> properties;
+        std::vector<Json> parents;
+    };
+    const ObjectNode& objectNode(const Json& o);
+
+    // Tile layers and objects of those documents read before, by their node;
+    // emptied whenever a document is read anew, so no stale node can match.
     std::map<const Json*, TileGrid> grids_;
+    std::map<const Json*, ObjectNode> objects_;
 };
 
 }  // namespace canopy::scene

@@ -30,23 +30,33 @@ Json withMembers(const Json& members, const std::string& typeName, const Json& c
     return merged;
 }
 
-// The value one property gives a field of type `typeName` that holds
-// `current`; nothing when the property leaves the field as it is.
-std::optional<Json> convert(const TiledProperty& p, const std::string& typeName, const Json& current,
-                            const std::string& mapFolder, const Where& where, Report& report) {
+// Where a property's values go, and where problems with them are told.
+struct Destination {
+    const std::string& mapFolder;
+    const Where& where;
+    Report& report;
+};
+
+// The value one property gives a field of type `typeName` whose value so far
+// `current` gives; nothing when the property leaves the field as it is.
+std::optional<Json> convert(const TiledProperty& p, const std::string& typeName, const FieldBinder::Current& current,
+                            const Destination& to) {
     if (isEmpty(p)) return std::nullopt;
     if (p.type == "string" || p.type.empty()) {
         if (!p.value.is_string()) return p.value;
-        const std::string s = p.value.get<std::string>();
+        const std::string& s = p.value.get_ref<const std::string&>();
         if (typeName == "string" || typeName == "object setting") return s;
         // A text that is JSON gives that value (arrays, numbers in text
         // properties); any other text stays a text for the field to judge.
-        std::string error;
-        if (std::optional<Json> parsed = parseJson(s, error)) return std::move(*parsed);
+        if (!p.readAsJson) {
+            p.asJson = parseJson(s, p.jsonError);
+            p.readAsJson = true;
+        }
+        if (p.asJson) return *p.asJson;
         const auto first = s.find_first_not_of(" \t\r\n");
         if (first != std::string::npos && (s[first] == '[' || s[first] == '{')) {
-            report.add(FindingKind::BadFile, where.file, where.objectId, where.objectName,
-                       "\"" + p.name + "\": the JSON text is " + error);
+            to.report.add(FindingKind::BadFile, to.where.file, to.where.objectId, to.where.objectName,
+                          "\"" + p.name + "\": the JSON text is " + p.jsonError);
             return std::nullopt;
         }
         return s;
@@ -55,15 +65,15 @@ std::optional<Json> convert(const TiledProperty& p, const std::string& typeName,
         if (!p.value.is_string()) return p.value;
         const std::string s = p.value.get<std::string>();
         const auto hash = s.find('#');
-        const auto plain = assetPath(mapFolder, s.substr(0, hash));
+        const auto plain = assetPath(to.mapFolder, s.substr(0, hash));
         if (!plain) {
-            report.add(FindingKind::MissingAsset, where.file, where.objectId, where.objectName,
-                       "\"" + p.name + "\": the file \"" + s + "\" is outside the assets folder");
+            to.report.add(FindingKind::MissingAsset, to.where.file, to.where.objectId, to.where.objectName,
+                          "\"" + p.name + "\": the file \"" + s + "\" is outside the assets folder");
             return std::nullopt;
         }
         return *plain + (hash == std::string::npos ? std::string() : s.substr(hash));
     }
-    if (p.type == "class") return withMembers(p.value, typeName, current);
+    if (p.type == "class") return withMembers(p.value, typeName, current());
     return p.value;  // int, float, bool, color, object
 }
 
@@ -116,6 +126,7 @@ std::vector<TiledProperty> readProperties(const Json& owner, const Where& where,
 
 void queueProperties(const std::vector<TiledProperty>& props, GameObject& root, FieldBinder& binder, const Where& where,
                      const std::string& mapFolder, Report& report) {
+    const Destination to{mapFolder, where, report};
     std::map<std::string, std::vector<const TiledProperty*>> arrays;
     std::vector<std::string> arrayOrder;
     for (const TiledProperty& p : props) {
@@ -131,18 +142,19 @@ void queueProperties(const std::vector<TiledProperty>& props, GameObject& root, 
                        "\"" + p.name + "\" is given both whole and by numbered elements");
             continue;
         }
-        binder.queue(root, p.name, [&p, &mapFolder, &where, &report](const std::string& typeName, const Json& current) {
-            return convert(p, typeName, current, mapFolder, where, report);
+        binder.queue(root, p.name, [&p, &to](const std::string& typeName, const FieldBinder::Current& current) {
+            return convert(p, typeName, current, to);
         }, where, &root);
     }
     for (const std::string& name : arrayOrder) {
         const auto& elems = arrays[name];
-        binder.queue(root, name, [&elems, &mapFolder, &where, &report](const std::string& typeName, const Json&) {
+        binder.queue(root, name, [&elems, &to](const std::string& typeName, const FieldBinder::Current&) {
             // Missing or empty elements are empty (null) elements.
             Json a = Json::array();
             const std::string element = elementType(typeName);
+            const FieldBinder::Current none = [] { return Json(); };
             for (const TiledProperty* e : elems) {
-                std::optional<Json> v = e ? convert(*e, element, Json(), mapFolder, where, report) : std::nullopt;
+                std::optional<Json> v = e ? convert(*e, element, none, to) : std::nullopt;
                 a.push_back(v ? std::move(*v) : Json(nullptr));
             }
             return std::optional<Json>(std::move(a));

@@ -29,6 +29,12 @@ struct TiledProperty {
     int index = -1;     // the number in "name[3]", or -1
     std::string type;   // Tiled's type name
     Json value;
+    // A text value read as JSON (for a field that is not text), kept from
+    // the first time: a map's properties are read once per version of its
+    // file, and every load of it after that takes the value from here.
+    mutable bool readAsJson = false;
+    mutable std::optional<Json> asJson;  // nothing: the text is not JSON
+    mutable std::string jsonError;       // why not
 };
 
 // Reads a Tiled "properties" array; malformed entries become findings.

@@ -45,8 +45,9 @@ void replaceGridsByTiles(const Engine& engine, Json& dump) {
 // TMX and JSON, CSV and Base64 tile data plain or zlib, gzip or zstd
 // compressed, the tileset external (.tsx) or embedded, fixed or infinite.
 // Each builds the very scene its source builds.
-TEST(SceneFormats, EveryFormatTiledSavesGivesTheSameScene) {
-    SceneFixture f;
+// The game's assets with the Tiled fixtures over them, in the fixture's folder;
+// returns the fixtures' folder.
+fs::path withTiledFixtures(const SceneFixture& f) {
     const fs::path source = CANOPY_SOURCE_DIR;
     const fs::path assets = f.folder.path() / "assets";
     fs::remove_all(assets);
@@ -57,6 +58,12 @@ TEST(SceneFormats, EveryFormatTiledSavesGivesTheSameScene) {
     // The sources the fixtures were saved from (the Sandbox as it was then).
     for (const char* map : {"Sandbox.tmj", "Props.tmx"})
         fs::copy_file(fixtures / "source" / map, assets / "scenes" / map, fs::copy_options::overwrite_existing);
+    return fixtures;
+}
+
+TEST(SceneFormats, EveryFormatTiledSavesGivesTheSameScene) {
+    SceneFixture f;
+    const fs::path fixtures = withTiledFixtures(f);
 
     auto build = [&](const std::string& file) {
         f.restart();
@@ -97,6 +104,35 @@ TEST(SceneFormats, EveryFormatTiledSavesGivesTheSameScene) {
             const Json diff = Json::diff(reference, dump);
             EXPECT_TRUE(diff.empty()) << copy << " differs from its source: " << diff.dump().substr(0, 600);
         }
+    }
+}
+
+// A map loaded again in the same run is built from what its first load read
+// (the document, its tile grids, its objects' keys and properties, texts
+// read as JSON), and must build the very scene a first load builds: every
+// object, component and field. The maps hold every kind of property, a
+// JSON text, numbered elements, class values that keep members as the
+// prefab has them, and a parent.
+TEST(SceneFormats, AMapLoadedAgainBuildsTheSameScene) {
+    SceneFixture f;
+    withTiledFixtures(f);
+    LogCapture quiet;
+    for (const std::string file : {"scenes/Sandbox.tmj", "scenes/Props.tmx", "scenes/Props.csv.tmj"}) {
+        SCOPED_TRACE(file);
+        f.restart();
+        ASSERT_TRUE(f.files->install());
+        std::vector<Json> dumps;
+        for (int load = 0; load < 3; ++load) {
+            f.engine->scene.clear(false);
+            scene::Report report;
+            f.files->buildMap(file, f.engine->scene, report);
+            EXPECT_TRUE(report.ok()) << report.summary();
+            dumps.push_back(dumpScene(*f.engine));
+        }
+        ASSERT_GT(dumps[0]["objects"].size(), 5u);
+        for (int load = 1; load < 3; ++load)
+            EXPECT_TRUE(Json::diff(dumps[0], dumps[load]).empty())
+                << "load " << load + 1 << " differs from the first: " << Json::diff(dumps[0], dumps[load]).dump().substr(0, 600);
     }
 }
 
