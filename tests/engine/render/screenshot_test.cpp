@@ -392,7 +392,7 @@ TEST_F(Screenshot, PicturesDecodedAheadDrawAsPicturesReadInTheFrame) {
     auto& map = o.addComponent<Tilemap>();
     map.width = 2;
     map.height = 1;
-    map.cells = {1, 2};
+    map.setCells({1, 2});
     map.tilesets.push_back({1, tileset});
     again.engine.assets.put<Tileset>("tiles.tsj", tileset);
     o.addComponent<TilemapRenderer>();
