@@ -177,32 +177,12 @@ public:
     // value the data sets).
     template <class F>
     TypeBuilder& property(std::string name, const F& (T::*getter)() const, void (T::*setter)(F)) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.typeName = FieldTraits<F>::typeName();
-        f.get = [getter](const Component& c) { return FieldTraits<F>::toJson((static_cast<const T&>(c).*getter)()); };
-        f.set = [getter, setter](Component& c, const Json& j, FieldContext& ctx) {
-            F value = (static_cast<const T&>(c).*getter)();
-            FieldTraits<F>::fromJson(value, j, ctx);
-            (static_cast<T&>(c).*setter)(std::move(value));
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return accessed<F>(std::move(name), getter, setter);
     }
     // The same with a getter that returns a copy.
     template <class F>
     TypeBuilder& property(std::string name, F (T::*getter)() const, void (T::*setter)(F)) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.typeName = FieldTraits<F>::typeName();
-        f.get = [getter](const Component& c) { return FieldTraits<F>::toJson((static_cast<const T&>(c).*getter)()); };
-        f.set = [getter, setter](Component& c, const Json& j, FieldContext& ctx) {
-            F value = (static_cast<const T&>(c).*getter)();
-            FieldTraits<F>::fromJson(value, j, ctx);
-            (static_cast<T&>(c).*setter)(std::move(value));
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return accessed<F>(std::move(name), getter, setter);
     }
     // A field declared in a base class of T.
     template <class F, class B>
@@ -262,6 +242,23 @@ public:
     }
 
 private:
+    // A field read through `getter` (which returns F or a reference to it)
+    // and written through `setter`: a value from the data starts from the
+    // current one, so a class value keeps the members the data leaves out.
+    template <class F, class Getter>
+    TypeBuilder& accessed(std::string name, Getter getter, void (T::*setter)(F)) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldTraits<F>::typeName();
+        f.get = [getter](const Component& c) { return FieldTraits<F>::toJson((static_cast<const T&>(c).*getter)()); };
+        f.set = [getter, setter](Component& c, const Json& j, FieldContext& ctx) {
+            F value = (static_cast<const T&>(c).*getter)();
+            FieldTraits<F>::fromJson(value, j, ctx);
+            (static_cast<T&>(c).*setter)(std::move(value));
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     template <class V>
     static std::size_t setEntries(const std::vector<V>& v) {
         std::size_t n = 0;
