@@ -76,9 +76,11 @@ void LevelStats::LevelEnded() {
 
     show(timeText, "Time " + clock(ms));
     show(bestText, newBest ? std::string("New best!") : "Best " + clock(*best));
-    show(coinsText, "Coins " + std::to_string(coinsTaken()) + " / " + std::to_string(coinsPlaced()));
+    // Counted once, so the coins line and the coins star tell the same run.
+    const int taken = coinsTaken(), placed = coinsPlaced();
+    show(coinsText, "Coins " + std::to_string(taken) + " / " + std::to_string(placed));
     show(deathsText, "Deaths " + std::to_string(run.deaths()));
-    const std::array<bool, 3> earned = starsEarned(run.deaths(), coinsTaken(), coinsPlaced());
+    const std::array<bool, 3> earned = starsEarned(run.deaths(), taken, placed);
     for (std::size_t i = 0; i < stars.size() && i < earned.size(); ++i)
         if (GameObject* star = stars[i].get())
             if (auto* image = star->getComponent<UIImage>()) image->color = earned[i] ? Color::white() : kUnearnedStar;
