@@ -9,7 +9,9 @@ where it is first met, and the tips at the tree and the gate go once the
 hero comes back carrying what opens them. Then all of it once more, harder:
 a second tunnel walled three blocks high, boxes of coins and three cracked
 rocks inside it, and a second tree whose axe lies on a ledge over boxes, as
-the gate key did."""
+the gate key did. Last, one more gate whose key is walled in up on a shelf of
+rock: seen barred first, then back to the ledge, onto the shelf, through a box,
+cracked rock and two blocks to the key, and back down through the gate."""
 import kit
 
 
@@ -82,7 +84,30 @@ TREE = """
     ##################################
     ##################################
 """
-# The last blocks and the end.
+# One more gate: its key is walled in up on the rock, behind a block and cracked rock.
+VAULT = """
+    ..............................................#########.........
+    ..............................................#########.........
+    ..............................................#########.........
+    ..............................................#########.........
+    ..............................................#########.........
+    ..............................................#########.........
+    ..............................................#########.........
+    ............##########........................#########.........
+    ............#.....L.C.........................#########.........
+    ............#.Y...L.C...oo..H.................#########.........
+    ............#######################...........#########.........
+    ............#######################...........#########.........
+    ............#######################..----.....#########.........
+    ................................................................
+    ................................................................
+    ..!..p..H...........oo.....................n....G........ooo....
+    ################################################################
+    ################################################################
+    ################################################################
+    ################################################################
+"""
+# The end.
 END = """
     ........
     ........
@@ -109,7 +134,7 @@ END = """
 
 def level():
     lv = kit.Level("Level07", look="ruins")
-    lv.map(kit.join(WAY, WALL, TREE, END), legend={
+    lv.map(kit.join(WAY, WALL, TREE, VAULT, END), legend={
         "S": kit.sign("Punch boxes open"),
         "K": kit.key_hint("Punch"),
         # Boxes on the way into the tunnel spill coins only: a life potion
@@ -135,6 +160,9 @@ def level():
         "w": kit.sign("A taller wall: keep punching"),
         "q": kit.sign("Another tree, another axe"),
         "u": kit.Thing("KeyTip", dy=2.8, **{"TextMesh.text": "The axe lies on the ledge over the boxes"}),
+        "p": kit.sign("One more gate, its key walled in"),
+        "n": kit.Thing("KeyTip", dy=2.8, **{"TextMesh.text": "Barred: the key is up on the rock, behind blocks",
+                                            "TipText.key": "keys/Gate.key.json"}),
     })
     lv.furnish()
     # A box takes three punches, a block two; the hero punches every 0.3 s.
@@ -154,5 +182,11 @@ def level():
            # The taller wall: each block drops into place as the one under it breaks.
            ("punch", 189.5, 2.4), ("punch", 194.5, 1.0), ("punch", 198.5, 1.0), ("punch", 205.5, 1.2),
            # The second axe from the ledge, as at the gate key, then into the tree.
-           ("run", 224.6), ("double jump", 224.6), ("wait", 224.6, 1.4), ("run", 225.6), ("run", 252))
+           ("run", 224.6), ("double jump", 224.6), ("wait", 224.6, 1.4), ("run", 225.6), ("run", 250),
+           # The last gate: up to its tip, back to the ledge and onto the rock, in through the cracked rock
+           # and the blocks to the key, then off the rock's end and through the gate.
+           ("punch", 255.5, 1.0), ("run", 293), ("run", 288.5), ("double jump", 288.5), ("wait", 288.5, 1.4),
+           ("run", 285.4), ("double jump", 285.4), ("wait", 282, 1.0),
+           ("punch", 277.5, 1.0), ("punch", 269.5, 0.4), ("punch", 267.5, 0.8), ("run", 262.5),
+           ("run", 300), ("run", 316))
     return lv
