@@ -5,7 +5,10 @@ solid with coins inside, all of them again; then rising spikes in a tunnel
 too low to jump them (trip them, wait, and pass while they sink), a second
 porcupine shot from a pillar between pits, and a trench of spikes; last, past
 a checkpoint, rising, cycling and hidden spikes one after another with little
-room between, a second low tunnel of rising spikes, and a pit before the end."""
+room between, a second low tunnel of rising spikes, and a pit; then, past one
+more checkpoint, two beds of spikes cleared with a double jump (the second
+with a plank to rest on), a cycling pair, a pit with hidden spikes past it,
+and a row of rising spikes close together before the end."""
 import kit
 
 # Every trap alone, then again, the low tunnel of rising spikes, the porcupine on its pillar, the trench.
@@ -50,6 +53,28 @@ ALL = """
     ############################################...###
     ############################################...###
 """
+# Beds of spikes to clear with a double jump (the second with a plank to rest on), cycling spikes, a pit
+# with hidden spikes past it, and a row of rising spikes close together.
+BEDS = """
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    ........................................................................
+    .................................................oo.....................
+    ...........ooo..........................................................
+    .................................................--.....................
+    ..........................................k.............................
+    .!.8................A.....A...............X...............U...U...U..oo.
+    #########^^^^^^###################...#########^^^^^^^^##################
+    ##################################...###################################
+    ##################################...###################################
+    ##################################...###################################
+"""
 # The end.
 END = """
     ......
@@ -79,7 +104,7 @@ GROUND_TOP = 4  # the ground they sit on (the first one under a tunnel's roof)
 
 def level():
     lv = kit.Level("Level06", look="ruins")
-    lv.map(kit.join(WAY, ALL, END), legend={
+    lv.map(kit.join(WAY, ALL, BEDS, END), legend={
         "1": kit.sign("Spikes rise as you come: jump!"),
         "2": kit.sign("These rise and sink by themselves"),
         "3": kit.sign("Skulls mark spikes hidden in the grass"),
@@ -87,6 +112,7 @@ def level():
         "5": kit.sign("Not every wall is solid"),
         "6": kit.sign("Let them rise and sink, then pass"),
         "7": kit.sign("Now one after another"),
+        "8": kit.sign("Beds of spikes: jump twice"),
         "U": "SpikesUpDown", "A": "SpikesAuto", "X": "TriggerTrap", "^": "Spikes", "M": "PotionMP"})
     lv.furnish()
     # The porcupine watches the hero, so it is placed once the hero is.
@@ -108,5 +134,8 @@ def level():
         ("jump", 247.2),
         # One after another: rising, cycling, hidden; the second low tunnel; the pit.
         ("jump", 265.2), ("jump", 271.5), ("jump", 279.2), ("wait", 288.9, 2.4), ("jump", 299.3),
-        ("run", 308))
+        # The beds of spikes, the cycling pair, the pit and the hidden spikes past it, the rising row.
+        ("double jump", 313.5), ("jump", 325.2), ("jump", 331.2), ("jump", 339.3), ("jump", 347.2),
+        ("jump", 351.0), ("jump", 357.0), ("jump", 363.2), ("jump", 367.2), ("jump", 371.2),
+        ("run", 382))
     return lv
