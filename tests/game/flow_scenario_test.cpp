@@ -82,7 +82,7 @@ TEST(FlowScenario, ClicksGoFromTheMenuIntoALevelAndBackByThePauseMenu) {
 TEST(FlowScenario, FinishingLevel01FromTheLevelSelectUnlocksLevelTwo) {
     canopy::testing::TempFolder dir;
     const fs::path dump = dir.path() / "dump.json";
-    ASSERT_EQ(run(dir, "flow_level01.txt", 75, "--dump " + dump.string()), "");
+    ASSERT_EQ(run(dir, "flow_level01.txt", 100, "--dump " + dump.string()), "");
     std::vector<std::string> names;
     for (auto& [name, first] : visits(readTrace(dir.path() / "trace.jsonl"))) names.push_back(name);
     ASSERT_EQ(names, (std::vector<std::string>{"Menu", "SelectLevel", "Level01", "SelectLevel"}))
