@@ -2,11 +2,14 @@
 """Writes assets/scenes/Level11.tmj, the last level: the way to the snake
 boss and its arena.
 
-The hero crosses the canopy from the far left: rising spikes, a pit and a
-diving toucan, a checkpoint, falling boughs over a wide gap, a monkey walking
-a ledge between two pits (shot from out of its reach); then a ledge guarded
-by a snake, a wide gap, a toucan beyond it, a climb to a chasing snake's
-shelf, and the last stretch with potions and a checkpoint. The arena's stone floor and its
+The hero crosses the canopy from the far left: first the snake king's
+court (a sentry that gives chase, two guard snakes on steps, coral snakes
+standing either side of rising spikes, a snake that chases off a shelf), a
+checkpoint, then rising spikes, a pit and a diving toucan, a checkpoint,
+falling boughs over a wide gap, a monkey walking a ledge between two pits
+(shot from out of its reach); then a ledge guarded by a snake, a wide gap,
+a toucan beyond it, a climb to a chasing snake's shelf, and the last
+stretch with potions and a checkpoint. The arena's stone floor and its
 cracked gate are one tile layer, "ChaoColisaoBoss": when the boss dies they
 give way, the hero drops to the lower floor, and the camera's box opens to
 the right, up to world x 100, as the boss's death sets it. That is why the
@@ -27,7 +30,7 @@ import kit  # noqa: E402  (the looks and their ground tiles)
 
 NAME = "Level11"
 LOOK = kit.LOOKS["dusk"]
-ORIGIN = 169         # world x of the map's left edge is -ORIGIN
+ORIGIN = 293         # world x of the map's left edge is -ORIGIN
 W, H = ORIGIN + 112, 20
 GROUND_GIDS, ARENA = 1, 57  # first gids of the two tilesets
 FLOOR, FLOOR_L, FLOOR_R, BRICK, RUNE, PILLAR_TOP, PILLAR, PILLAR_BASE, DARK, CRACKED = range(ARENA, ARENA + 10)
@@ -55,7 +58,14 @@ def row(y):
 # The way to the arena, left to right: (first world x, last world x + 1, surface y).
 # Columns in none of these are gaps.
 WAY = [
-    (-169, -152, UPPER),  # the start and the rising spikes
+    (-293, -266, UPPER),  # the start and the sentry
+    (-263, -243, UPPER),
+    (-243, -235, UPPER + 2),  # the first guard's step
+    (-235, -229, UPPER + 4),  # the second guard's step
+    (-229, -221, UPPER),
+    (-218, -194, UPPER),  # the checkpoint, the coral snakes and the rising spikes between them
+    (-190, -182, UPPER + 3),  # the court's chaser on its shelf
+    (-182, -152, UPPER),  # the second checkpoint and the rising spikes
     (-149, -131, UPPER),  # past the first pit: the toucan, the checkpoint
     (-110, -100, UPPER),  # past the falling boughs
     (-98, -88, UPPER),    # the monkey's ledge
@@ -133,7 +143,8 @@ for x in (28, 36, 44):
         decor[r][col(x - 2)] = CHAIN
 
 # Plants and bones along the way, on the surface.
-for x, tile in ((-168, BUSH), (-141, TUFT), (-109, FLOWERS), (-95, ROCK), (-78, MUSHROOM), (-70, BUSH), (-64, FLOWERS), (-53, TUFT), (-43, MUSHROOM), (-33, BUSH), (-24, TUFT),
+for x, tile in ((-292, BUSH), (-277, TUFT), (-268, BUSH), (-251, FLOWERS), (-226, TUFT), (-216, SKULL), (-196, MUSHROOM), (-185, ROCK),
+                (-176, TUFT), (-168, BUSH), (-141, TUFT), (-109, FLOWERS), (-95, ROCK), (-78, MUSHROOM), (-70, BUSH), (-64, FLOWERS), (-53, TUFT), (-43, MUSHROOM), (-33, BUSH), (-24, TUFT),
                 (-15, FLOWERS), (-12, ROCK), (-5, BUSH), (4, SKULL), (12, TUFT), (20, SKULL),
                 (60, BUSH), (72, FLOWERS), (86, TUFT), (98, BUSH)):
     top = next(r for r in range(H) if solid[r][col(x)])
@@ -187,9 +198,9 @@ def sign(x, y, text):
 
 # A checkpoint stands where the hero stands: the hero comes back at its origin.
 HERO_STANDS = 0.98
-START = (-165.5, UPPER + HERO_STANDS)
+START = (-289.5, UPPER + HERO_STANDS)
 obj("Main Camera", "MainCamera", -156.5, 7, [prop("CameraView.background", LOOK["sky"]), prop("MaxMin", True, "bool"),
-    prop("minCameraPos", "[-156.5, 7, -10]"), prop("maxCameraPos", "[38, 8, -10]")])
+    prop("minCameraPos", "[-280.5, 7, -10]"), prop("maxCameraPos", "[38, 8, -10]")])
 for prefab, y in LOOK["backgrounds"]:
     obj(prefab.split("/")[-1], prefab, -ORIGIN, y)
 obj("", "SoundManager", 0, 0, [prop("Music/AudioChannel.clip", "music/boss.wav")])  # the boss's own tune
@@ -220,7 +231,29 @@ obj("Black", "enemies/BossExit", 0, 0, [prop("NextLevel.Next_Level", ref(complet
 # start moving with the level, so the monkey walks a short ledge between two
 # pits: wherever it has got to, the hero can shoot it from out of its reach
 # (it throws within 7, an arrow flies 12).
-sign(-159.5, UPPER, "The snake king waits at the end")
+sign(-283.5, UPPER, "The snake king waits at the end")
+coins(-279.5, UPPER, 3)
+# The king's court: his own kind, each met as the game first taught it and
+# now two at a time or mixed with a trap. The guards patrol a step each, one
+# above the other: the hero punches its way up. A sentry that gives chase
+# comes first, before a pit.
+obj("Sentry", "enemies/SnakeLVL2", -270, UPPER + 0.52)
+coins(-255.5, UPPER, 3)
+sign(-248.5, UPPER, "His guards hold the steps: punch them off")
+obj("Guard 1", "enemies/Snake", -239, UPPER + 2 + 0.52)
+obj("Guard 2", "enemies/Snake", -232, UPPER + 4 + 0.52)
+coins(-233, UPPER + 6, 3)  # over the second step, for a jump from its top
+coins(-226.5, UPPER, 2)
+obj("", "CheckPoint", -215.5, UPPER + HERO_STANDS)
+sign(-212.5, UPPER, "Coral snakes stand fast: punch through")
+obj("Coral 1", "enemies/SnakeUpDown", -206.5, UPPER + 1.02)
+obj("", "SpikesUpDown", -202.5, UPPER + 0.5)
+obj("Coral 2", "enemies/SnakeUpDown", -197.5, UPPER + 1.02)
+obj("Court chaser", "enemies/SnakeLVL2", -184, UPPER + 3 + 0.52)
+coins(-187.5, UPPER + 3, 2)
+obj("", "PotionHP", -224.5, UPPER + 0.6)  # after the guards
+obj("", "PotionHP", -176.5, UPPER + 0.6)
+obj("", "CheckPoint", -165.5, UPPER + HERO_STANDS)
 obj("", "SpikesUpDown", -155.5, UPPER + 0.5)
 coins(-152.5, UPPER + 5, 3)
 coins(-148.5, UPPER, 4)
@@ -270,8 +303,29 @@ for first, last in gaps:
     obj("Pit", "Pit", (first + last + 1) / 2 - ORIGIN, rim / 2, w=last - first + 1, h=rim - 2)
 obj("Abyss", "Pit", W / 2 - ORIGIN, -2, w=W + 8, h=2)
 
+def punches(x, n):
+    """Stand at x and punch n times, one punch every 0.35 s: a coral snake,
+    which stands its ground, is punched from close by."""
+    steps = []
+    for k in range(n):
+        steps += [("punch", x + k * 0.001), ("wait", x + k * 0.001, 0.35)]
+    return steps
+
+
 # The bot's way: (action, world x, seconds, until).
 BOT = [
+    ("punch", -274.5, 6.0, "Sentry"),
+    ("jump", -267.2),                     # the pit
+    ("jump", -245.2),                     # up the first step
+    ("punch", -241.5, 8.0, "Guard 1"),
+    ("jump", -236.4),                     # up the second
+    ("punch", -233.5, 8.0, "Guard 2"),
+    ("jump", -221.5),                     # the gap
+    *punches(-207.8, 8),                  # the first coral snake
+    ("jump", -205.3),                     # over the rising spikes
+    *punches(-198.8, 8),                  # the second
+    ("double jump", -195.0),              # over the gap onto the chaser's shelf
+    ("punch", -188.5, 6.0, "Court chaser"),
     ("jump", -158.3),                     # over the rising spikes
     ("jump", -153.2),                     # the pit
     ("punch", -148.0, 8.0, "First toucan"),
