@@ -2,9 +2,10 @@
 near and is punched out of the air; the ghost floats in place and fires
 straight through ground and walls, so it is shot from beyond its reach; the
 dragon walks a pit it cannot leave and takes four hits. Then two toucans
-over one stretch, punched one at a time. The last stretch mixes them: a
-ghost firing through a pillar, a toucan over a ledge, a second dragon's
-pit."""
+over one stretch, punched one at a time, and after a checkpoint a toucan
+and a ghost at once and a toucan waiting over a pit. The last stretch mixes
+them: a ghost firing through a pillar, a toucan over a ledge, a second
+dragon's pit."""
 import kit
 
 # The start, and the first toucan hovering over flat ground.
@@ -128,6 +129,36 @@ PAIR = """
     ###########################..###
 """
 
+# Two kinds at once: a toucan in front of a ghost, so the toucan is punched
+# out of the air where the ghost cannot reach, then the ghost shot from
+# beyond its own reach; a toucan hovering over a pit, met on its near rim
+# before the double jump; planks high over the landing with a few coins, and
+# potions for what the finale asks.
+MIX = """
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    ................................................................
+    .....................................................oooo.......
+    ....................................................------......
+    ................................................................
+    ................................................................
+    ..!.W...........H.....p......oooo..........I......h..p......o...
+    ########################################.....###################
+    ########################################.....###################
+    ########################################.....###################
+    ########################################.....###################
+"""
+MIX_X = 46 * 4 + 32  # where MIX begins: START, GAP, GHOST and DRAGON are 46 wide, PAIR 32
+F = 64               # FINALE comes after MIX, so its places move on by MIX's width
+
 # The last stretch: a ghost behind a pillar it fires through, a toucan over a
 # ledge of coins, a second dragon's pit, and the end.
 FINALE = """
@@ -156,7 +187,7 @@ FINALE = """
 
 def level():
     lv = kit.Level("Level09", look="dusk")
-    lv.map(kit.join(START, GAP, GHOST, DRAGON, PAIR, FINALE), legend={
+    lv.map(kit.join(START, GAP, GHOST, DRAGON, PAIR, MIX, FINALE), legend={
         "S": kit.sign("Toucans dive when you come near"),
         "K": kit.key_hint("Punch", dy=1.6),
         "R": kit.sign("Ghosts fire through walls: shoot them from afar"),
@@ -169,6 +200,9 @@ def level():
         "A": kit.Thing("enemies/Tucano", name="Toucan 4", dy=3),
         "B": kit.Thing("enemies/Tucano", name="Toucan 5", dy=3),
         "Q": kit.sign("Two of them: one at a time"),
+        "W": kit.sign("A toucan, then a ghost: toucan first"),
+        "H": kit.Thing("enemies/Tucano", name="Toucan 6", dy=3),
+        "I": kit.Thing("enemies/Tucano", name="Toucan 7", dy=3),
         "D": kit.Thing("enemies/DragonEnemy", name="Dragon 1"),
         "E": kit.Thing("enemies/DragonEnemy", name="Dragon 2"),
         "p": "PotionMP",
@@ -178,7 +212,8 @@ def level():
     # The ghosts face and fire at the hero, so they are placed once it is.
     hero = {"Ghost.player": kit.Ref(lv.hero)}
     lv.put("enemies/Ghost", 113.5, 4, name="Ghost 1", dy=1, **hero, **{"Ghost.health": 2})  # the first is weaker
-    lv.put("enemies/Ghost", 231.5, 4, name="Ghost 2", dy=1, **hero)
+    lv.put("enemies/Ghost", MIX_X + 36.5, 4, name="Ghost 3", dy=1, **hero)
+    lv.put("enemies/Ghost", 231.5 + F, 4, name="Ghost 2", dy=1, **hero)
     lv.bot(
         # Stand and punch the diving toucan: from a step back it comes in
         # level with the punch, and the cool-down has set its rhythm.
@@ -196,16 +231,23 @@ def level():
         ("punch", 191, 8, "Toucan 4"),     # the pair, one at a time
         ("punch", 201, 8, "Toucan 5"),
         ("jump", 210.3),                   # the gap
-        ("double jump", 221.5),            # over the pillar the ghost fires through
-        ("punch", 229.8, 6, "Ghost 2"),
-        ("punch", 241.5, 8, "Toucan 3"),   # under the dragon's ledge
-        ("double jump", 243.2),            # up onto it
-        ("wait", 257, 5),                  # on the ledge's end, while the dragon below walks past
-        ("run", 262),                      # over the ledge and down into the second pit
-        ("shoot", 262, 2, "Dragon 2"),     # mana again from the potion by the checkpoint
-        ("punch", 262.6, 12, "Dragon 2"),
-        ("punch", 267.3, 10, "Dragon 2"),
-        ("double jump", 268.5),            # out of the pit
-        ("run", 275),
+        # A toucan and a ghost at once: the toucan far from the ghost, then
+        # the ghost from beyond its reach; the toucan over the pit from its rim.
+        ("punch", MIX_X + 11, 8, "Toucan 6"),
+        ("shoot", MIX_X + 27, 5, "Ghost 3"),
+        ("punch", MIX_X + 35.2, 6, "Ghost 3"),  # what the arrows left
+        ("punch", MIX_X + 38, 8, "Toucan 7"),
+        ("double jump", MIX_X + 39),
+        ("double jump", 221.5 + F),        # over the pillar the ghost fires through
+        ("punch", 229.8 + F, 6, "Ghost 2"),
+        ("punch", 241.5 + F, 8, "Toucan 3"),  # under the dragon's ledge
+        ("double jump", 243.2 + F),        # up onto it
+        ("wait", 257 + F, 5),              # on the ledge's end, while the dragon below walks past
+        ("run", 262 + F),                  # over the ledge and down into the second pit
+        ("shoot", 262 + F, 2, "Dragon 2"),  # mana again from the potion past the pit
+        ("punch", 262.6 + F, 12, "Dragon 2"),
+        ("punch", 267.3 + F, 10, "Dragon 2"),
+        ("double jump", 268.5 + F),        # out of the pit
+        ("run", 275 + F),
     )
     return lv
