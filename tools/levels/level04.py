@@ -4,7 +4,9 @@ stepping-stone pit: each is shot from out of punch reach. A full mana bar
 holds three arrows, so blue potions stand before every fight. Then the level
 mixes in what came before: a patrolling snake to punch, keeping the arrows
 for the skeleton after it, and a skeleton on a high shelf, shot from a pillar
-the double jump climbs to."""
+the double jump climbs to. Last, arrows are counted: two snakes on the
+stepping stones with one potion on the stone between them, and two
+skeletons on a long bridge with a potion between them."""
 import kit
 
 
@@ -78,6 +80,54 @@ SHELF = """
     ##########......################################
 """
 
+# A checkpoint, then the stepping stones again with a snake on two of them
+# and a blue potion on the one between: shoot the first from the ground, hop
+# on, drink, and shoot the second from the stone before it. A full bar holds
+# three arrows and each snake takes two, so the potion is the way through.
+STONES2 = """
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    ................................................
+    .................oo.......oo....................
+    ................................................
+    ............oo................oo................
+    ................................................
+    .8.!.M...........Z...M....Z..........t....b.....
+    ##########..##...##..##...##..##..##############
+    ##########..##...##..##...##..##..##############
+    ##########..##...##..##...##..##..##############
+    ##########..##...##..##...##..##..##############
+"""
+
+# A checkpoint, then a long bridge with a skeleton on it and a second one
+# pacing on the far side: three arrows each, a potion on the bridge between.
+BRIDGE2 = """
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ................ooo.........................
+    ............................................
+    ............................................
+    .9.!..M..........M..K..........K......f.....
+    ############----------------################
+    ############................################
+    ############................################
+    ############................################
+"""
+
 # The run home.
 HOME = """
     ......................
@@ -103,7 +153,7 @@ HOME = """
 
 def level():
     lv = kit.Level("Level04", look="jungle")
-    lv.map(kit.join(FIRST, PUNCH, SHELF, HOME), legend={
+    lv.map(kit.join(FIRST, PUNCH, SHELF, STONES2, BRIDGE2, HOME), legend={
         "1": kit.sign("Shoot an arrow: {Shoot}"), "U": kit.key_hint("Shoot", dy=1.6),
         "3": kit.sign("Shoot the snake from the first pillar"),
         "4": kit.sign("Two snakes: a potion waits between them"),
@@ -111,6 +161,8 @@ def level():
         "Z": "enemies/SnakeUpDown", "K": kit.Thing("enemies/Skeleton", direcao=False),
         "6": kit.sign("Punch it, keep your arrows"),
         "7": kit.sign("Climb up and shoot across"),
+        "8": kit.sign("Two snakes, one potion between"),
+        "9": kit.sign("Two skeletons: drink on the bridge"),
         "S": kit.Thing("enemies/Snake", name="Patroller"),
         "J": kit.Thing("enemies/Skeleton", name="Shelf skeleton", direcao=False),
         "M": "PotionMP", "h": "PotionHP"})
@@ -144,5 +196,16 @@ def level():
         ("wait", 233.9, 1.5), ("double jump", 234.0),
         # The snake of the last tunnel, shot from outside it.
         ("shoot", 258), ("wait", 258.1, 0.7), ("shoot", 258.2), ("wait", 258.3, 0.9),
-        ("run", 290))
+        # The stones: the first snake shot from the ground, the potion on the
+        # stone between, the second snake shot from there.
+        ("shoot", 280.3), ("wait", 280.4, 0.7), ("shoot", 280.5), ("wait", 280.6, 0.9),
+        ("jump", 281.6), ("double jump", 285.7), ("jump", 290.8),
+        ("run", 293.3), ("shoot", 293.4), ("wait", 293.5, 0.7), ("shoot", 293.6), ("wait", 293.7, 0.9),
+        ("double jump", 294.7), ("jump", 299.8), ("jump", 303.8),
+        # The bridge: three arrows for the skeleton on it, the potion, three for the far one.
+        ("shoot", 330), ("wait", 330.1, 0.7), ("shoot", 330.2), ("wait", 330.3, 0.7), ("shoot", 330.4),
+        ("wait", 330.5, 1.5),
+        ("run", 342.3), ("shoot", 342.4), ("wait", 342.5, 0.7), ("shoot", 342.6), ("wait", 342.7, 0.7),
+        ("shoot", 342.8), ("wait", 342.9, 1.5),
+        ("run", 382))
     return lv
