@@ -2,9 +2,10 @@
 new: everything met so far, closer together and with less room. Rising
 spikes at the start, a patroller penned between two walls, falling platforms
 over a wide pit, a monkey shot across a pit and a snake that gives chase, a
-toucan and a ghost over spikes that cycle by themselves, falling platforms
-again with a toucan waiting past them and a ghost over a pit, a dragon's
-pit, and a last run of rising spikes to the end."""
+toucan and a ghost over spikes that cycle by themselves, a dragon's pit,
+falling platforms again with a toucan waiting past them and a ghost over a
+pit, a climb to a chasing snake's shelf and down past a toucan, and a last
+run of rising spikes to the end."""
 import kit
 
 # The start, rising spikes, and the patroller's pen.
@@ -159,7 +160,8 @@ MIXED = """
 MIXED_X = 54 + 58 + 48 + 54 + 31  # START, PLATFORMS, RANGED, FLIERS and DRAGON come before it
 
 # A last climb after a checkpoint and a life potion: two steps up to a shelf
-# where a snake wakes and gives chase, and a jump down over a pit.
+# where a snake wakes and gives chase, and a jump down over a pit with a
+# toucan hovering over it (placed below).
 CLIMB = """
     ................................................
     ................................................
@@ -253,6 +255,8 @@ def level():
     lv.put("enemies/Ghost", 190.5, 4, name="Ghost", dy=1, **{"Ghost.player": kit.Ref(lv.hero)})
     # The second floats over a pit, out of a punch's reach: it takes two arrows.
     lv.put("enemies/Ghost", MIXED_X + 54.5, 4, name="Ghost 2", dy=1, **{"Ghost.player": kit.Ref(lv.hero), "Ghost.health": 2})
+    # A toucan over the pit past the snake's shelf, met on the shelf's edge before the jump down.
+    lv.put("enemies/Tucano", CLIMB_X + 38.5, 8, name="Toucan 3", dy=3)
     lv.bot(
         ("jump", 8.7),                     # over the rising spikes
         ("double jump", 24),               # into the pen
@@ -279,7 +283,8 @@ def level():
         ("double jump", MIXED_X + 51),
         ("jump", CLIMB_X + 11.8), ("jump", CLIMB_X + 19.8),  # up the two steps
         ("punch", CLIMB_X + 24.5, 8, "Chaser 2"),
-        ("double jump", CLIMB_X + 33),     # down over the pit
+        ("punch", CLIMB_X + 33, 8, "Toucan 3"),
+        ("double jump", CLIMB_X + 33.2),   # down over the pit
         ("jump", 243.7 + F), ("jump", 255.7 + F),  # the rising spikes
         ("run", 266 + F),
     )
