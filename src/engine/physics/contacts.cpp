@@ -6,7 +6,6 @@
 // switching a collider off ends its pairs outright.
 #include <algorithm>
 #include <exception>
-#include <iterator>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -64,6 +63,16 @@ ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
     e.objB = &p.b->gameObject();
     e.bodyB = bodyObjectOf(*p.b);
     return e;
+}
+
+// The handlers of `target`, one of the objects a report about `own` goes
+// to; a collider's caches serve its own object and its body's.
+std::uint8_t handlersAt(Collider* own, const GameObject* target) {
+    if (own) {
+        if (target == &own->gameObject()) return handlersCached(target, PhysicsWorldAccess::ownReceivers(*own));
+        if (target == bodyObjectOf(*own)) return handlersCached(target, PhysicsWorldAccess::bodyReceivers(*own));
+    }
+    return handlersOf(target);
 }
 
 // The middle of a touching contact's points and its normal, seen from `a`.
@@ -164,7 +173,9 @@ void PhysicsWorld::Impl::endPairsOf(Collider& c) {
     for (ContactPair* p = PhysicsWorldAccess::pairs(c); p; p = p->next[p->a == &c ? 0 : 1]) ended.push_back(p);
     std::sort(ended.begin(), ended.end(), [](const ContactPair* x, const ContactPair* y) { return *x->key < *y->key; });
     for (ContactPair* p : ended) {
-        if (p->entered) pending.push_back(eventFor(ContactEvent::Exit, *p));
+        if (p->entered)
+            pending.push_back({p->trigger, p->a, p->b, &p->a->gameObject(), bodyObjectOf(*p->a), &p->b->gameObject(),
+                               bodyObjectOf(*p->b)});
         erasePair(*p);
     }
 }
@@ -184,7 +195,7 @@ bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& o
             ContactEvent e = eventFor(ContactEvent::Enter, p);
             e.relVel = p.enterRelVel;
             if (!p.trigger && !p.contacts.empty()) fillContactPoint(e, p.contacts.front(), a);
-            out.push_back(std::move(e));
+            out.push_back(e);
         }
     } else if (p.touching > 0 && (p.trigger || awake(*a) || awake(*b)) && report(ContactEvent::Stay)) {
         // Resting piles stay quiet: a collision stay is reported while
@@ -196,7 +207,7 @@ bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& o
             const b2Body* bb = PhysicsWorldAccess::body(*b);
             if (ba && bb) e.relVel = fromB2(bb->GetLinearVelocity() - ba->GetLinearVelocity());
         }
-        out.push_back(std::move(e));
+        out.push_back(e);
     }
     if (p.touching == 0) {
         if (report(ContactEvent::Exit)) out.push_back(eventFor(ContactEvent::Exit, p));
@@ -208,7 +219,20 @@ bool PhysicsWorld::Impl::reportPair(ContactPair& p, std::vector<ContactEvent>& o
 
 void PhysicsWorld::Impl::collectEvents(std::vector<ContactEvent>& out) {
     // Exits of colliders switched off come first, as they happened first.
-    out.assign(std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
+    // What was destroyed since is named by nobody.
+    out.clear();
+    for (const PendingExit& x : pending) {
+        ContactEvent e;
+        e.kind = ContactEvent::Exit;
+        e.trigger = x.trigger;
+        e.a = x.a.get();
+        e.b = x.b.get();
+        e.objA = x.objA.get();
+        e.bodyA = x.bodyA.get();
+        e.objB = x.objB.get();
+        e.bodyB = x.bodyB.get();
+        out.push_back(e);
+    }
     pending.clear();
     // Only some pairs can have something to say: new ones and those whose
     // touches changed, triggers (their stays are reported every step), and
@@ -263,25 +287,27 @@ void call(Behaviour& b, const ContactEvent& e, const Contact& c) {
 }
 
 // One side of a report: the behaviours on `own`'s object and on its body's
-// object hear about `other`.
-void deliverSide(const ContactEvent& e, const Handle<Collider>& own, const Handle<Collider>& other,
-                 const Handle<GameObject>& obj, const Handle<GameObject>& bodyObj, float sign) {
-    GameObject* targets[2] = {obj.get(), bodyObj.get()};
-    if (targets[1] == targets[0]) targets[1] = nullptr;
+// object hear about `other`. Nothing named here is freed while reports go
+// out; a handler may switch objects off (the rest of that object's
+// behaviours then hear nothing) or add components (they hear it too).
+void deliverSide(const ContactEvent& e, Collider* own, Collider* other, GameObject* obj, GameObject* bodyObj,
+                 float sign) {
+    if (!other) return;
+    const std::uint8_t bit = contactHandlerBit(e.trigger, e.kind);
+    GameObject* targets[2] = {obj, bodyObj != obj ? bodyObj : nullptr};
     for (GameObject* target : targets) {
-        if (!target) continue;
-        // Index loop with fresh checks: a handler may add components, switch
-        // objects off or destroy them.
+        // An object none of whose behaviours has this handler would only
+        // hear empty calls.
+        if (!target || !(handlersAt(own, target) & bit)) continue;
         for (size_t i = 0; i < target->components().size(); ++i) {
-            Collider* o = other.get();
-            if (!o || !target->alive() || !target->activeInHierarchy()) break;
+            if (!target->activeInHierarchy()) break;
             Behaviour* b = target->components()[i]->asBehaviour();
-            if (!b || !b->alive()) continue;
+            if (!b) continue;
             Contact c;
-            c.collider = o;
-            c.gameObject = &o->gameObject();
-            c.tag = o->gameObject().tag;
-            c.ownCollider = own.get();
+            c.collider = other;
+            c.gameObject = &other->gameObject();
+            c.tag = other->gameObject().tag;
+            c.ownCollider = own;
             c.point = e.point;
             c.normal = e.normal * sign;
             c.relativeVelocity = e.relVel * sign;

@@ -96,12 +96,30 @@ struct ContactPair {
     Vec2 enterRelVel;       // b's velocity relative to a's at first touch
 };
 
+// A report, made after a step and delivered in the same step. Plain
+// pointers: nothing is freed while a step's reports go out (the scene
+// destroys objects and components at the end of the frame), so a handler
+// may destroy or switch off anything and every later report still reads
+// live objects. A null side is one that was gone when the report was made.
 struct ContactEvent {
-    enum Kind { Enter, Stay, Exit } kind = Enter;
+    enum Kind : std::uint8_t { Enter, Stay, Exit } kind = Enter;
+    bool trigger = false;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    GameObject* objA = nullptr;
+    GameObject* bodyA = nullptr;
+    GameObject* objB = nullptr;
+    GameObject* bodyB = nullptr;
+    Vec2 point, normal, relVel;  // seen from a: normal points from a to b
+};
+
+// The exit of a pair ended by switching a collider off, reported after the
+// next step. It may wait across the end of a frame, where what it names can
+// be freed, so it holds handles.
+struct PendingExit {
     bool trigger = false;
     Handle<Collider> a, b;
     Handle<GameObject> objA, bodyA, objB, bodyB;
-    Vec2 point, normal, relVel;  // seen from a: normal points from a to b
 };
 
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
@@ -170,7 +188,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void leaveSharedStatic(b2Body* body);
     void unlinkPair(ContactPair& p);
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
-    std::vector<ContactEvent> pending;  // exits of colliders switched off
+    std::vector<PendingExit> pending;  // exits of colliders switched off
     std::vector<ContactEvent> eventStore;  // storage for a step's reports, reused
     // Outlines of the tile grids built lately, so that loading a level again
     // (a respawn) does not trace its ground anew; the newest few are kept.

@@ -256,7 +256,8 @@ void PhysicsWorld::fixedStep(Engine&, float dt) {
     syncTransforms();
     impl_->stepBodies(dt, velocityIterations, positionIterations);
     // Handlers may switch colliders and bodies on and off: the events are
-    // gathered first, then delivered through handles.
+    // gathered first, then delivered (nothing is freed until the frame's end,
+    // so the events' plain pointers hold while they go out).
     // The list's storage is kept from step to step: a busy level reports
     // thousands of stays a step, and growing a fresh list each time costs
     // more than delivering them.

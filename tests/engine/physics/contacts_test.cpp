@@ -2,6 +2,8 @@
 // handlers that destroy or switch things while reports are going out.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/reflection.h"
 #include "engine/physics/physics_fixture.h"
 
@@ -292,4 +294,88 @@ TEST(Contacts, EachListenerHearsTheHandlersItHas) {
     EXPECT_GE(std::count(stays.log.begin(), stays.log.end(), "collision-stay Ground"), 10);
     EXPECT_EQ(exits.log, std::vector<std::string>{"trigger-exit Zone"});
     EXPECT_EQ(enters.log, (std::vector<std::string>{"trigger-enter Zone", "collision-enter Ground"}));
+}
+
+namespace {
+
+// Writes every report it hears into a log shared by the scene, as
+// "hearer: kind other/own collider's object".
+struct Tattler : Behaviour {
+    std::vector<std::string>* all = nullptr;
+    std::function<void()> onStay;  // called once from the next trigger stay it hears
+    void note(const char* what, const Contact& c) {
+        all->push_back(gameObject().name + ": " + what + " " + c.gameObject->name + "/" +
+                       (c.ownCollider ? c.ownCollider->gameObject().name : "-"));
+    }
+    void onTriggerEnter(const Contact& c) override { note("enter", c); }
+    void onTriggerStay(const Contact& c) override {
+        note("stay", c);
+        if (auto f = std::exchange(onStay, nullptr)) f();
+    }
+    void onTriggerExit(const Contact& c) override { note("exit", c); }
+};
+
+// A trigger zone holding a cart, whose wheel's collider moves with the
+// cart's body (reports about the wheel reach the wheel and the cart), and a
+// crate. Every step reports the zone-wheel stay, then the zone-crate stay.
+struct Yard {
+    World w;
+    std::vector<std::string> heard;
+    GameObject& zone = box(w, "Zone", {0, 0}, {6, 2}, false);
+    GameObject& cart = w.create("Cart");
+    GameObject& wheel = w.create("Wheel", &cart);
+    BoxCollider& wheelShape = wheel.addComponent<BoxCollider>();  // goes live before the crate's
+    GameObject& crate = box(w, "Crate", {2, 0});
+    Yard() {
+        zone.getComponent<Collider>()->isTrigger = true;
+        cart.addComponent<Rigidbody>().gravityScale = 0;
+        crate.getComponent<Rigidbody>()->gravityScale = 0;
+        for (GameObject* o : {&zone, &cart, &wheel, &crate}) o->addComponent<Tattler>().all = &heard;
+    }
+    // The reports of one step.
+    std::vector<std::string> step() {
+        heard.clear();
+        w.step();
+        return heard;
+    }
+};
+
+}  // namespace
+
+// Whatever a handler destroys or switches off while a step's reports go out,
+// the rest of that step's reports read only live objects (the sanitizer
+// build checks it): objects switched off hear nothing more, objects destroyed
+// hear the rest of the frame, and once freed nothing names them.
+TEST(Contacts, AStayHandlerMayDestroyOrSwitchOffAnything) {
+    using Lines = std::vector<std::string>;
+    const Lines usual = {"Zone: stay Wheel/Zone", "Wheel: stay Zone/Wheel", "Cart: stay Zone/Wheel",
+                         "Zone: stay Crate/Zone", "Crate: stay Zone/Crate"};
+    struct Case {
+        const char* what;
+        std::function<void(Yard&)> act;  // done by the wheel in the middle of the zone-wheel stay
+        Lines then, next;                // that step's reports and the next step's
+    };
+    const Case cases[] = {
+        {"destroy its own object", [](Yard& y) { y.w.scene().destroy(y.wheel); }, usual, {"Cart: exit Zone/-", "Zone: stay Crate/Zone", "Crate: stay Zone/Crate"}},
+        {"destroy its body's object", [](Yard& y) { y.w.scene().destroy(y.cart); }, usual, {"Zone: stay Crate/Zone", "Crate: stay Zone/Crate"}},
+        {"switch its body's object off", [](Yard& y) { y.cart.setActive(false); },
+         {"Zone: stay Wheel/Zone", "Wheel: stay Zone/Wheel", "Zone: stay Crate/Zone", "Crate: stay Zone/Crate"},
+         {"Zone: exit Wheel/Zone", "Zone: stay Crate/Zone", "Crate: stay Zone/Crate"}},
+        {"destroy the other", [](Yard& y) { y.w.scene().destroy(y.zone); }, usual, {}},
+        {"destroy a third", [](Yard& y) { y.w.scene().destroy(y.crate); }, usual, {"Zone: stay Wheel/Zone", "Wheel: stay Zone/Wheel", "Cart: stay Zone/Wheel"}},
+        {"switch a third off", [](Yard& y) { y.crate.setActive(false); },
+         {"Zone: stay Wheel/Zone", "Wheel: stay Zone/Wheel", "Cart: stay Zone/Wheel", "Zone: stay Crate/Zone"},
+         {"Zone: exit Crate/Zone", "Zone: stay Wheel/Zone", "Wheel: stay Zone/Wheel", "Cart: stay Zone/Wheel"}},
+        {"switch its own collider off", [](Yard& y) { y.wheelShape.setEnabled(false); }, usual,
+         {"Zone: exit Wheel/Zone", "Wheel: exit Zone/Wheel", "Cart: exit Zone/Wheel", "Zone: stay Crate/Zone", "Crate: stay Zone/Crate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Yard y;
+        y.w.step(3);
+        ASSERT_EQ(y.step(), usual);
+        y.wheel.getComponent<Tattler>()->onStay = [&] { c.act(y); };
+        EXPECT_EQ(y.step(), c.then);
+        EXPECT_EQ(y.step(), c.next);
+    }
 }
