@@ -6,7 +6,9 @@ ledges or a wall to turn at, a checkpoint comes before each new kind, and
 the snakes fling coins and potions when they die. Later stretches put
 patrollers on blocks to jump over or punch, and mix the kinds; near the
 end a stone plate on a ledge sends a boulder through two small snakes in
-the trench below."""
+the trench below. Then two patrollers in one pen between low walls, punched
+one at a time, and a striker waiting where the double jump lands, with a
+snake that stands on a shelf after it."""
 import json
 
 import kit
@@ -104,6 +106,54 @@ TRENCH = """
 
 TRENCH_X = 46 + 55 + 68  # where the trench begins: FIRST, KINDS and PAIRS are as wide
 
+# A checkpoint, then two pens between low walls, a patroller in each: over
+# a wall, stand by it and punch the snake as it comes, and on over the next.
+# (Two snakes in one pen walk into each other and stand there, pushing.)
+PEN = """
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ...........ooo.........ooo..................
+    ............................................
+    ......##..........##..........##............
+    .!.W..##.....E....##.....F....##....t....b..
+    ############################################
+    ############################################
+    ############################################
+    ############################################
+    ############################################
+"""
+
+# A checkpoint and a life potion, then the double jump over a pit onto the
+# ground of a striker, and a snake that stands on a shelf after it: land,
+# and punch first.
+LANDING = """
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ............................................
+    ........ooo....................ooo..........
+    ..................................H.........
+    ..............................########......
+    .!.X.h........f.......G.......########...t..
+    ########...#################################
+    ########...#################################
+    ########...#################################
+    ########...#################################
+    ########...#################################
+"""
+
 # A last shelf with a snake that stands, a checkpoint, one more, and the end.
 HOME = """
     ........................................
@@ -144,7 +194,7 @@ def snake(name):
 
 def level():
     lv = kit.Level("Level03", look="jungle")
-    lv.map(kit.join(FIRST, KINDS, PAIRS, TRENCH, HOME), legend={
+    lv.map(kit.join(FIRST, KINDS, PAIRS, TRENCH, PEN, LANDING, HOME), legend={
         # The small snakes fling coins only: a life potion the hero cannot drink
         # yet would be pushed along the trench floor into its far rock.
         "1": kit.Thing("enemies/Snake", name="Small snake 1", **SMALL_SNAKE),
@@ -154,6 +204,8 @@ def level():
         "K": kit.key_hint("Punch"),
         "T": kit.sign("Some stand their ground"),
         "C": kit.sign("This one strikes: punch first"),
+        "W": kit.sign("A snake in each pen: wait for it"),
+        "X": kit.sign("Land, then punch first"),
         "h": "PotionHP",
         "N": snake("Snake1"), "M": snake("Snake2"), "P": snake("Snake3"), "Q": snake("Snake4"),
         "D": kit.Thing("enemies/SnakeUpDown", name="Stander4"),
@@ -161,6 +213,8 @@ def level():
         "Y": kit.Thing("enemies/SnakeUpDown", name="Stander3"),
         "L": kit.Thing("enemies/SnakeLVL2", name="Striker1"), "R": kit.Thing("enemies/SnakeLVL2", name="Striker2"),
         "Z": kit.Thing("enemies/SnakeLVL2", name="Striker3"),
+        "E": snake("Pen1"), "F": snake("Pen2"),
+        "G": kit.Thing("enemies/SnakeLVL2", name="Striker4"), "H": kit.Thing("enemies/SnakeUpDown", name="Stander5"),
     })
     lv.furnish()
     # The boulder waits inside the ledge's face until the plate sends it.
@@ -180,7 +234,13 @@ def level():
         ("jump", 164.5), ("jump", 173.3), ("jump", 175.6),   # over the gap, up the step and the ledge
         ("wait", 180.6, 6, "Boulder"),                        # on the plate while the boulder rolls
         ("jump", 190.3),                                      # down in the trench and over its far rock
-        ("run", 221.8), *punches(221.8, 8),                   # the last one that stands
-        ("run", 243.2),                                       # at the end marker
+        # over each pen's wall, its patroller punched as it comes, out over the far wall
+        ("jump", 215.5), ("run", 220.5), ("punch", 221, 15, "Pen1"),
+        ("jump", 227.5), ("run", 232.5), ("punch", 233, 15, "Pen2"),
+        ("jump", 239.5),
+        ("double jump", 262.7), ("run", 272), *punches(272, 20),   # over the pit to the striker
+        ("jump", 283.5), ("run", 288.2), *punches(288.2, 8),      # up on the shelf to the one that stands
+        ("run", 309.8), *punches(309.8, 8),                   # the last one that stands
+        ("run", 331.2),                                       # at the end marker
     )
     return lv
