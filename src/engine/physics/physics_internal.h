@@ -58,6 +58,9 @@ public:
     // An open run of edges, solid on their left, joined smoothly to the ghost
     // points before and after.
     std::string chain(const std::vector<Vec2>& points, Vec2 before, Vec2 after);
+    // A tile standing alone: a four-cornered polygon held to the outlines'
+    // limits, so a map of cells too small for them fails the same way.
+    std::string tileBox(const std::vector<Vec2>& corners);
 
     struct Item {
         enum Kind { Polygon, Circle, Loop, Chain } kind;

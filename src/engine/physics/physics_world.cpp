@@ -383,6 +383,13 @@ std::string ShapeBuilder::loop(const std::vector<Vec2>& points) {
     return {};
 }
 
+std::string ShapeBuilder::tileBox(const std::vector<Vec2>& corners) {
+    for (size_t i = 0; i < corners.size(); ++i)
+        if (!finite(corners[i]) || distance(corners[i], corners[(i + 1) % corners.size()]) < kMinEdge)
+            return "tile cells are too small";
+    return polygon(corners);
+}
+
 std::string ShapeBuilder::chain(const std::vector<Vec2>& points, Vec2 before, Vec2 after) {
     if (points.size() < 2) return "a run of edges needs at least 2 points";
     if (!finite(before) || !finite(after) || !finite(points.back())) return "tile cells are not finite numbers";

@@ -17,12 +17,19 @@ struct Dir {
 };
 Dir dirOf(const Edge& e) { return {e.to.i - e.from.i, -(e.to.j - e.from.j)}; }
 
+bool solidAt(const TileCellGrid& g, int c, int r) { return g.at(c, r) == TileCellGrid::Solid; }
+
+bool alone(const TileCellGrid& g, int c, int r) {
+    return !solidAt(g, c - 1, r) && !solidAt(g, c + 1, r) && !solidAt(g, c, r - 1) && !solidAt(g, c, r + 1);
+}
+
+// Outlines of every solid region of more than one cell.
 std::vector<std::vector<GridPoint>> traceLoops(const TileCellGrid& g) {
     std::vector<Edge> edges;
-    auto solid = [&](int c, int r) { return g.at(c, r) == TileCellGrid::Solid; };
+    auto solid = [&](int c, int r) { return solidAt(g, c, r); };
     for (int r = 0; r < g.height; ++r)
         for (int c = 0; c < g.width; ++c) {
-            if (!solid(c, r)) continue;
+            if (!solid(c, r) || alone(g, c, r)) continue;
             // Walking each side with the cell on the left.
             if (!solid(c, r + 1)) edges.push_back({{c, r + 1}, {c + 1, r + 1}});
             if (!solid(c + 1, r)) edges.push_back({{c + 1, r + 1}, {c + 1, r}});
@@ -78,6 +85,9 @@ std::vector<std::vector<GridPoint>> traceLoops(const TileCellGrid& g) {
 TileGeometry buildTileGeometry(const TileCellGrid& g) {
     TileGeometry out;
     out.loops = traceLoops(g);
+    for (int r = 0; r < g.height; ++r)
+        for (int c = 0; c < g.width; ++c)
+            if (solidAt(g, c, r) && alone(g, c, r)) out.boxes.push_back({c, r});
 
     for (int r = 0; r < g.height; ++r) {
         int c = 0;

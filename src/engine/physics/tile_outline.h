@@ -1,8 +1,9 @@
 #pragma once
 // Turns a grid of tile cells into collision geometry: closed outlines around
 // solid regions (so a body sliding along a floor meets one long edge, never
-// a seam between tiles), the top edges of one-way floors, and the cells
-// merged into rectangles (for queries and trigger maps).
+// a seam between tiles), single boxes for solid tiles standing alone, the
+// top edges of one-way floors, and the cells merged into rectangles (for
+// queries and trigger maps).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,14 @@ struct TileGeometry {
     // Counter-clockwise seen with y up (solid on the left of each edge);
     // holes run the other way. No two edges in a row are collinear.
     std::vector<std::vector<GridPoint>> loops;
+    // Solid cells with no solid cell beside, above or below them: each is a
+    // box of its own rather than an outline of four edges (one shape for the
+    // physics to place and pair instead of four; a level scattered with
+    // single blocks has thousands). Row by row, left to right.
+    struct Cell {
+        int col, row;
+    };
+    std::vector<Cell> boxes;
     // One-way floors: row line j, from column line i0 to i1 (i0 < i1), with
     // nothing solid right above.
     struct Top {

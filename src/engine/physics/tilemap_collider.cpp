@@ -103,6 +103,11 @@ std::string TilemapCollider::buildShapes(const Placement& place, ShapeBuilder& o
         if (mirrored) std::reverse(pts.begin(), pts.end());
         if (std::string e = out.loop(pts); !e.empty()) return e;
     }
+    for (const TileGeometry::Cell& cell : geo.boxes) {
+        const std::vector<Vec2> corners{at(cell.col, cell.row + 1), at(cell.col + 1, cell.row + 1), at(cell.col + 1, cell.row),
+                                        at(cell.col, cell.row)};
+        if (std::string e = out.tileBox(corners); !e.empty()) return e;
+    }
     for (const TileGeometry::Top& top : geo.tops) {
         // Walked right to left, so the solid side (left) is below the edge.
         std::vector<Vec2> pts{at(top.i1, top.j), at(top.i0, top.j)};

@@ -1,7 +1,8 @@
 #pragma once
 // Solid ground from a tile map: sits on the object that carries the Tilemap.
 // Neighbouring solid tiles merge into one outline per region, so bodies
-// slide along floors and walls without catching on seams between tiles.
+// slide along floors and walls without catching on seams between tiles; a
+// solid tile with no solid neighbour beside, above or below it is one box.
 //
 // Which tiles count: those whose tileset marks them "solid", or every
 // non-empty tile when allTiles is set. Tiles marked "oneWay" (or every tile

@@ -58,6 +58,77 @@ TEST(Bodies, SlidingOverAHundredTilesKeepsItsSpeed) {
     EXPECT_NEAR(b.transform.eulerAngles().z, 0.0f, 0.05f);
 }
 
+// A tile with no solid neighbour is one piece of ground like the end of a
+// longer run: a body resting on it, sliding off it, running into its side,
+// jumping up into it from below or rolling over it moves as it would at the
+// same face of a run of five tiles.
+TEST(Bodies, ALoneTileHoldsBodiesAsTheEndOfARowDoes) {
+    struct Case {
+        const char* what;
+        float rowLeft;  // the five-tile run's left edge; the lone tile spans x 0 to 1, y -1 to 0
+        Vec2 start, velocity;
+        bool circle;
+        bool turns = false;  // free to turn (a crate) or upright (the hero)
+    };
+    const Case cases[] = {
+        {"resting on top", -2, {0.5f, 1.0f}, {0, 0}, false},
+        {"sliding off the right edge", -4, {0.5f, 0.41f}, {3, 0}, false},
+        {"tipping off the right edge", -4, {0.5f, 0.41f}, {3, 0}, false, true},
+        {"running into the left face", 0, {-2, -0.5f}, {6, 0}, false},
+        {"jumping up into the bottom", -2, {0.5f, -3}, {0, 8}, false},
+        {"rolling off the right edge", -4, {0.5f, 0.31f}, {3, 0}, true, true},
+    };
+    struct Frame {
+        Vec2 at, velocity;
+    };
+    auto run = [](const Case& c, bool lone) {
+        World w;
+        GameObject& ground = lone ? tileGround(w, {0, 0}, {"#"}) : tileGround(w, {c.rowLeft, 0}, {"#####"});
+        ground.getComponent<TilemapCollider>()->friction = 0;
+        GameObject& b = w.create("Body");
+        b.transform.setPosition({c.start, 0});
+        auto& rb = b.addComponent<Rigidbody>();
+        if (!c.turns) rb.constraints = Constraints::FreezeRotation;
+        Collider& shape = c.circle ? static_cast<Collider&>(b.addComponent<CircleCollider>())
+                                   : static_cast<Collider&>(b.addComponent<BoxCollider>());
+        if (c.circle) b.getComponent<CircleCollider>()->radius = 0.3f;
+        else b.getComponent<BoxCollider>()->size = {0.8f, 0.8f};
+        shape.friction = 0;
+        w.step();
+        rb.setVelocity(c.velocity);
+        std::vector<Frame> frames;
+        for (int i = 0; i < 90; ++i) {
+            w.step();
+            frames.push_back({b.transform.position2D(), rb.velocity()});
+        }
+        return frames;
+    };
+    for (const Case& c : cases) {
+        const std::vector<Frame> lone = run(c, true), row = run(c, false);
+        float apart = 0, speedApart = 0;
+        for (std::size_t i = 0; i < lone.size(); ++i) {
+            apart = std::max(apart, distance(lone[i].at, row[i].at));
+            speedApart = std::max(speedApart, distance(lone[i].velocity, row[i].velocity));
+        }
+        // Upright bodies move alike to the float's last digits; a crate
+        // tipping over the corner is held a moment longer by the box than by
+        // an outline's corner (about a centimetre after a second and a half).
+        EXPECT_LT(apart, c.turns ? 0.02f : 1e-4f) << c.what;
+        EXPECT_LT(speedApart, c.turns ? 0.02f : 1e-3f) << c.what;
+    }
+    // What each case comes to, on the lone tile.
+    auto last = [&](int k) { return run(cases[k], true).back(); };
+    EXPECT_NEAR(last(0).at.y, 0.4f, 0.03f);  // on the top face, where it fell
+    EXPECT_NEAR(last(0).at.x, 0.5f, 1e-4f);
+    for (int k : {1, 2, 5}) {
+        EXPECT_LT(last(k).at.y, -1.0f) << cases[k].what;  // over the edge and falling
+        EXPECT_GE(last(k).velocity.x, 3.0f) << cases[k].what;
+    }
+    EXPECT_NEAR(last(3).at.x, -0.4f, 0.03f);  // stopped at the face, not caught on it
+    EXPECT_LT(last(3).at.y, -1.5f);
+    EXPECT_LT(last(4).at.y, -1.4f);  // knocked back down
+}
+
 TEST(Bodies, ForceForOneStepChangesVelocityByForceOverMassTimesStep) {
     struct Case {
         float mass, force;

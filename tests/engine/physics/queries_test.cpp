@@ -323,8 +323,23 @@ TEST(Tiles, SolidRegionsBecomeOneOutlineEach) {
     EXPECT_EQ(floor.rects.size(), 1u);
     auto ring = make({"####", "#  #", "####"});
     EXPECT_EQ(ring.loops.size(), 2u);  // outside and the hole
-    auto corner = make({"# ", " #"});
+    auto corner = make({"##  ", "  ##"});
     EXPECT_EQ(corner.loops.size(), 2u);  // touching at a corner only
+    EXPECT_TRUE(corner.boxes.empty());
+    // Tiles standing alone are boxes, also where they touch others at a
+    // corner or stand beside a one-way floor; the regions beside them keep their
+    // outlines, corner for corner.
+    auto scattered = make({"#  # ", " ## #", "    #", "=#   "});
+    ASSERT_EQ(scattered.boxes.size(), 3u);
+    EXPECT_EQ(scattered.boxes[0].col, 0);
+    EXPECT_EQ(scattered.boxes[1].col, 3);
+    EXPECT_EQ(scattered.boxes[2].col, 1);
+    EXPECT_EQ(scattered.boxes[2].row, 3);
+    ASSERT_EQ(scattered.loops.size(), 2u);  // the pair in row 1, the column on the right
+    EXPECT_EQ(scattered.loops[0], (std::vector<GridPoint>{{1, 2}, {3, 2}, {3, 1}, {1, 1}}));
+    EXPECT_EQ(scattered.loops[1].size(), 4u);
+    EXPECT_EQ(scattered.tops.size(), 1u);
+    EXPECT_EQ(scattered.rects.size(), 5u);  // queries still see every cell
     auto steps = make({"#   ", "##  ", "####"});
     ASSERT_EQ(steps.loops.size(), 1u);
     EXPECT_EQ(steps.loops[0].size(), 8u);
