@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "player/inventory.h"
 #include "support/harness.h"
+#include "ui/beside_sign.h"
 #include "ui/blink_text.h"
 #include "ui/fade_button.h"
 #include "ui/text_blink.h"
@@ -86,6 +87,39 @@ TEST(FadeButton, ThePictureStaysHiddenUntilTheHeroFirstComes) {
     w.stepSeconds(2);
     EXPECT_NEAR(picture.color.a, 0.0f, 1e-6f);
     EXPECT_TRUE(picture.enabled()) << "the renderer stays on";
+}
+
+TEST(BesideSign, AKeyPictureGoesWithTheNearestSignWhoseWordsStayInViewWithinReach) {
+    struct Sign {
+        Vec2 at;
+        bool staysInView;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Sign> signs;
+        int kept;  // which sign the picture goes with, -1 none
+    };
+    const Case cases[] = {
+        {"the nearer of two", {{{5, 0}, true}, {{-3, 1}, true}}, 1},
+        {"none within reach", {{{7.5f, 0}, true}}, -1},
+        {"a nearer guide whose words stay put is passed by", {{{1, 0}, false}, {{0, 6}, true}}, 1},
+    };
+    for (const Case& c : cases) {
+        canopy::test::World w;
+        std::vector<TextMesh*> words;
+        for (const Sign& s : c.signs) {
+            auto& o = w.create("Sign");
+            o.transform.setPosition({s.at, 0});
+            words.push_back(&o.addComponent<TextMesh>());
+            words.back()->text = "Jump";
+            words.back()->stayInView = s.staysInView;
+        }
+        auto& key = w.create("Key");
+        auto& picture = key.addComponent<SpriteRenderer>();
+        key.addComponent<BesideSign>();
+        w.step();
+        EXPECT_EQ(picture.keptBeside(), c.kept < 0 ? nullptr : words[static_cast<std::size_t>(c.kept)]) << c.what;
+    }
 }
 
 TEST(BlinkText, HiddenHalfASecondShownASecondThenInHalfSecondTurns) {

@@ -10,9 +10,12 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/render/drawable.h"
 
 namespace canopy {
+
+class SpriteRenderer;
 
 // Optional settings on the object named "Main Camera"; without it the view
 // uses the renderer's defaults and only the object's position counts.
@@ -88,10 +91,32 @@ public:
     // first letters on screen.
     bool stayInView = false;
 
+    // A picture that belongs with the words (the key drawn beside a sign):
+    // while it shows, the view keeps it and the words in view as one, and it
+    // moves as far as they do, so it stays where it stands beside them.
+    void keepBeside(SpriteRenderer& picture);
+    // How far the words move this frame to stay in view, in the pixels of
+    // the target drawn into; nothing without stayInView.
+    Vec2 viewShift(const DrawContext& ctx) const;
+
     bool hidden() const override { return text.empty() || color.a <= 0; }
     // A text's width is known only once it is set in its font.
     bool bounds(WorldBox&) const override { return false; }
     void draw(const DrawContext& ctx, Vec2 offset) const override;
+
+private:
+    // The move that keeps the box (in target pixels) and the pictures shown
+    // beside it inside the view.
+    Vec2 keepInView(const DrawContext& ctx, float left, float top, float right, float bottom) const;
+
+    // A copy (a spawned sign) starts with no pictures of its own.
+    struct Pictures {
+        std::vector<Handle<const SpriteRenderer>> list;
+        Pictures() = default;
+        Pictures(const Pictures&) {}
+        Pictures& operator=(const Pictures&) { return *this; }
+    };
+    Pictures beside_;
 };
 
 }  // namespace canopy

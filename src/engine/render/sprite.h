@@ -47,6 +47,7 @@ struct AssetLoader<Sprite> {
 };
 
 class ParallaxLayer;
+class TextMesh;
 
 class SpriteRenderer : public Drawable {
 public:
@@ -72,6 +73,8 @@ public:
     // back to showing each frame as it comes. Null when there is none.
     void setPictureSource(Component* source) { pictureSource_ = source; }
     Component* pictureSource() const { return pictureSource_; }
+    // The words this picture is kept beside, if any (TextMesh::keepBeside).
+    const TextMesh* keptBeside() const { return keptBy_.get(); }
 
     bool hidden() const override { return !sprite_ || color.a <= 0; }
     bool bounds(WorldBox& box) const override;
@@ -81,6 +84,9 @@ public:
 
 private:
     friend class ParallaxLayer;
+    friend class TextMesh;
+    // The box the picture covers where its transform puts it.
+    WorldBox placedBox() const;
     void look() const {
         if (pictureSource_) pictureSource_->pictureNeeded(PictureNeed::Look);
     }
@@ -88,6 +94,9 @@ private:
     // The object's live ParallaxLayer, if any (it tells us when it changes).
     Handle<const ParallaxLayer> parallax_;
     Component* pictureSource_ = nullptr;
+    // The words this picture is kept beside (TextMesh::keepBeside): it is
+    // drawn moved as far as they are, so it has no box to cull or rest by.
+    Handle<const TextMesh> keptBy_;
 };
 
 }  // namespace canopy

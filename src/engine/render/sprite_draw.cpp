@@ -76,7 +76,7 @@ WorldBox boxOf(const Affine& m, const Extent& e) {
 }  // namespace
 
 bool SpriteRenderer::restingBounds(WorldBox& box) const {
-    if (!sprite_ || parallax_.get()) return false;
+    if (!sprite_ || parallax_.get() || keptBy_.get()) return false;
     // Either flip: the extent mirrored about the pivot, both ways.
     const Extent a = extentOf(*sprite_, false, false), b = extentOf(*sprite_, true, true);
     box = boxOf(transform().localToWorld(), {std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0),
@@ -85,13 +85,14 @@ bool SpriteRenderer::restingBounds(WorldBox& box) const {
 }
 
 bool SpriteRenderer::bounds(WorldBox& box) const {
-    // A background layer is shifted and repeated when drawn.
-    if (parallax_.get()) return false;
-    const Extent e = extentOf(*sprite_, flipX, flipY);
-    const Affine& m = transform().localToWorld();
-    box = boxOf(m, e);
+    // A background layer is shifted and repeated when drawn, a picture
+    // beside words that stay in view moved with them.
+    if (parallax_.get() || keptBy_.get()) return false;
+    box = placedBox();
     return true;
 }
+
+WorldBox SpriteRenderer::placedBox() const { return boxOf(transform().localToWorld(), extentOf(*sprite_, flipX, flipY)); }
 
 void SpriteRenderer::draw(const DrawContext& ctx, Vec2 offset) const {
     look();
@@ -120,6 +121,10 @@ void SpriteRenderer::draw(const DrawContext& ctx, Vec2 offset) const {
     };
     const ParallaxLayer* layer = parallax_.get();
     if (!layer) {
+        if (const TextMesh* words = keptBy_.get()) {
+            const Vec2 moved = words->viewShift(ctx);
+            offset += Vec2{moved.x, -moved.y} / ctx.pixelsPerUnit;
+        }
         drawAt(offset);
         return;
     }

@@ -724,6 +724,67 @@ TEST_F(WorldText, WordsThatStayInViewAreKeptInsideItWhereverTheirAnchorIs) {
     }
 }
 
+TEST_F(WorldText, APictureBesideWordsThatStayInViewIsHeldWithThemWhereItStandsBesideThem) {
+    // The view is 20 units wide and 11.25 high about the origin; the picture
+    // (one unit square, red and blue) stands three units right of the words'
+    // anchor and a little above it.
+    const Vec2 beside{3, 1};
+    auto boxOfColour = [](const test::Picture& pic, auto&& match) {
+        std::array<int, 4> box{pic.width(), pic.height(), -1, -1};
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                if (match(rgb(pic, x, y))) box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        return box;
+    };
+    auto isPicture = [](std::uint32_t p) { return p == (kRed & 0xFFFFFFu) || p == (kBlue & 0xFFFFFFu); };
+    auto isWords = [](std::uint32_t p) { return p == kCream || p == kInk; };
+    struct Case {
+        Vec2 anchor;
+        bool shown;  // the picture faded in
+    };
+    // In view; off the left, where the hero leaves a sign behind; off the
+    // right, where the picture itself would be out of view; off the top;
+    // and off the left with the picture faded out.
+    const Case cases[] = {{{-2, 0}, true}, {{-14, 0}, true}, {{11, 0}, true}, {{-2, 7}, true}, {{-14, 0}, false}};
+    std::array<int, 2> together{};  // the picture's corner from the words' corner, in view
+    for (const Case& c : cases) {
+        TextMesh& text = sign("LLLLLLLLLL", c.anchor);
+        text.stayInView = true;
+        SpriteRenderer& picture = sprite("Key", c.anchor + beside, "two");
+        picture.color.a = c.shown ? 1.0f : 0.0f;
+        text.keepBeside(picture);
+        world.step();
+        test::Picture pic(shoot());
+        const std::string where = std::to_string(c.anchor.x) + "," + std::to_string(c.anchor.y);
+        const std::array<int, 4> words = boxOfColour(pic, isWords), key = boxOfColour(pic, isPicture);
+        ASSERT_GE(words[2], words[0]) << where << ": no words";
+        EXPECT_EQ(words[2] - words[0] + 1, (10 * 4 - 1 + 2) * 4) << where << ": the words whole";
+        EXPECT_GE(words[0], 8) << where;
+        EXPECT_LE(words[2], 1280 - 8) << where;
+        if (!c.shown) {
+            EXPECT_LT(key[2], key[0]) << where << ": a faded picture is not drawn";
+            EXPECT_LE(words[0], 24) << where << ": nor does it move the words";
+        } else {
+            ASSERT_GE(key[2], key[0]) << where << ": no picture";
+            EXPECT_EQ(key[2] - key[0] + 1, 64) << where << ": the picture whole";
+            EXPECT_GE(key[0], 8) << where;
+            EXPECT_GE(key[1], 8) << where;
+            EXPECT_LE(key[2], 1280 - 8) << where;
+            const std::array<int, 2> offset{key[0] - words[0], key[1] - words[1]};
+            if (&c == &cases[0]) {
+                together = offset;
+                EXPECT_NEAR(key[0], 640 + (c.anchor.x + beside.x - 0.5f) * 64, 4) << "in view, where it stands";
+            } else {
+                EXPECT_NEAR(offset[0], together[0], 4) << where << ": beside the words as in view";
+                EXPECT_NEAR(offset[1], together[1], 4) << where;
+            }
+        }
+        world.scene().destroy(text.gameObject());
+        world.scene().destroy(picture.gameObject());
+        world.step();
+    }
+}
+
 TEST_F(Screenshot, ABlankFrameOverTheScreenIsNotBlendedButAFaintOneIs) {
     // A veil waiting to fade in shows a blank frame over the whole screen:
     // drawing it would blend every pixel of the screen for nothing.
