@@ -68,28 +68,34 @@ std::vector<UINode> layoutCanvases(const Scene& scene, Vec2 screenSize, ScreenRe
     return layoutCanvases(scene.findObjectsOfType<Canvas>(), screenSize, safeArea);
 }
 
-std::vector<UINode> layoutCanvases(std::vector<Canvas*> canvases, Vec2 screenSize, ScreenRect safeArea) {
+std::vector<Canvas*> drawingOrder(std::vector<Canvas*> canvases) {
     std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<UINode> out;
-    for (Canvas* c : canvases) {
-        const float s = canvasScale(*c, screenSize);
-        if (s <= 0) continue;
-        Frame root;
-        root.size = {safeArea.w / s, safeArea.h / s};
-        root.map = {{safeArea.x, safeArea.y + safeArea.h}, {s, -s}};
-        // The canvas object itself is the root and is not laid out by a rect.
-        GameObject& obj = c->gameObject();
-        for (auto* g : obj.getComponents<UIGroup>()) {
-            if (!g->enabled()) continue;
-            root.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-            root.interactable = root.interactable && g->interactable;
-            root.blocksRaycasts = root.blocksRaycasts && g->blocksRaycasts;
-        }
-        out.push_back({&obj, safeArea, s, root.alpha, root.interactable, root.blocksRaycasts});
-        for (auto* child : obj.transform.children()) visit(child->gameObject(), root, out);
+    return canvases;
+}
+
+void layoutCanvas(Canvas& c, Vec2 screenSize, ScreenRect safeArea, std::vector<UINode>& out) {
+    const float s = canvasScale(c, screenSize);
+    if (s <= 0) return;
+    Frame root;
+    root.size = {safeArea.w / s, safeArea.h / s};
+    root.map = {{safeArea.x, safeArea.y + safeArea.h}, {s, -s}};
+    // The canvas object itself is the root and is not laid out by a rect.
+    GameObject& obj = c.gameObject();
+    for (auto* g : obj.getComponents<UIGroup>()) {
+        if (!g->enabled()) continue;
+        root.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        root.interactable = root.interactable && g->interactable;
+        root.blocksRaycasts = root.blocksRaycasts && g->blocksRaycasts;
     }
+    out.push_back({&obj, safeArea, s, root.alpha, root.interactable, root.blocksRaycasts});
+    for (auto* child : obj.transform.children()) visit(child->gameObject(), root, out);
+}
+
+std::vector<UINode> layoutCanvases(std::vector<Canvas*> canvases, Vec2 screenSize, ScreenRect safeArea) {
+    std::vector<UINode> out;
+    for (Canvas* c : drawingOrder(std::move(canvases))) layoutCanvas(*c, screenSize, safeArea, out);
     return out;
 }
 

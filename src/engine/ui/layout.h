@@ -38,6 +38,11 @@ struct UINode {
 std::vector<UINode> layoutCanvases(const Scene& scene, Vec2 screenSize, ScreenRect safeArea);
 // The same for these canvases (in the order they were made, for equal sorting orders).
 std::vector<UINode> layoutCanvases(std::vector<Canvas*> canvases, Vec2 screenSize, ScreenRect safeArea);
+// These canvases in drawing order, the switched-off ones left out: by
+// sorting order, equal ones in the order given.
+std::vector<Canvas*> drawingOrder(std::vector<Canvas*> canvases);
+// One canvas's widgets (the canvas first), added to `out`.
+void layoutCanvas(Canvas& canvas, Vec2 screenSize, ScreenRect safeArea, std::vector<UINode>& out);
 
 // The button a pointer at `p` presses, or nullptr when nothing usable is
 // there (a covering image, a locked group). The top-most target decides.

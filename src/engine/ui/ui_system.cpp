@@ -23,15 +23,47 @@ void fire(UIButton& b, const std::vector<UICall>& calls) {
 UISystem::UISystem() = default;
 UISystem::~UISystem() = default;
 void UISystem::add(Canvas& canvas) { canvases_.add(canvas); }
+void UISystem::add(UINavigation& navigation) { navigations_.add(navigation); }
 
-std::vector<UINode> UISystem::layout(const Scene& scene) {
+std::vector<Canvas*> UISystem::canvasesOf(const Scene& scene) {
     canvases_.adoptFrom(scene);
     std::vector<Canvas*> canvases;
     canvases.reserve(canvases_.size());
     canvases_.forEach([&](Canvas& c) {
         if (&c.scene() == &scene) canvases.push_back(&c);
     });
-    return layoutCanvases(std::move(canvases), screen_, safeArea_);
+    return canvases;
+}
+
+std::vector<UINode> UISystem::layout(const Scene& scene) { return layoutCanvases(canvasesOf(scene), screen_, safeArea_); }
+
+namespace {
+bool within(const GameObject& obj, const GameObject& root) {
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<UINode> UISystem::navigationLayout(const Scene& scene) {
+    navigations_.adoptFrom(scene);
+    std::vector<const GameObject*> navigations;
+    navigations_.forEach([&](UINavigation& n) {
+        if (&n.scene() == &scene) navigations.push_back(&n.gameObject());
+    });
+    std::vector<UINode> out;
+    if (navigations.empty()) return out;
+    // Canvases drawn under every navigation's own cannot cover its buttons:
+    // they are left out.
+    const std::vector<Canvas*> order = drawingOrder(canvasesOf(scene));
+    auto holdsOne = [&](const Canvas* c) {
+        const GameObject& root = c->gameObject();
+        return std::any_of(navigations.begin(), navigations.end(),
+                           [&](const GameObject* n) { return within(*n, root) || within(root, *n); });
+    };
+    for (auto it = std::find_if(order.begin(), order.end(), holdsOne); it != order.end(); ++it)
+        layoutCanvas(**it, screen_, safeArea_, out);
+    return out;
 }
 
 void UISystem::setScreen(Vec2 size, ScreenRect safeArea) {
@@ -135,7 +167,7 @@ void UISystem::navigate(Engine& engine) {
     if (dir == Vec2{} && !submit) return;
 
     UINavigation* nav = nullptr;
-    const std::vector<Candidate> candidates = reachable(layout(engine.scene), nav);
+    const std::vector<Candidate> candidates = reachable(navigationLayout(engine.scene), nav);
     if (candidates.empty()) {
         focusShown_ = false;
         return;

@@ -15,6 +15,7 @@ namespace canopy {
 
 class Canvas;
 class UIButton;
+class UINavigation;
 
 class UISystem : public Subsystem {
 public:
@@ -27,7 +28,13 @@ public:
 
     // Every live canvas of `scene`, laid out on the screen.
     std::vector<UINode> layout(const Scene& scene);
+    // What the keys can reach, laid out as layout() lays it out: the canvas
+    // of the lowest navigation on screen and every canvas drawn over it (the
+    // tail of layout()); nothing while no navigation is on screen, as in a
+    // level whose panels are shut, where the arrows only move the hero.
+    std::vector<UINode> navigationLayout(const Scene& scene);
     void add(Canvas& canvas);
+    void add(UINavigation& navigation);
     UISystem();
     ~UISystem() override;
 
@@ -41,6 +48,7 @@ public:
 private:
     void release(int pointer, const std::vector<UINode>* nodes, Vec2 at);
     void navigate(Engine& engine);
+    std::vector<Canvas*> canvasesOf(const Scene& scene);
 
     Vec2 screen_{1280, 720};
     ScreenRect safeArea_{0, 0, 1280, 720};
@@ -50,6 +58,7 @@ private:
     bool focusShown_ = false;
     Vec2 lastStick_;                           // the stick moves the focus once per push
     LiveList<Canvas> canvases_;
+    LiveList<UINavigation> navigations_;
 };
 
 }  // namespace canopy

@@ -115,6 +115,18 @@ void Canvas::onLiveChanged(bool live) {
     }
 }
 
+UINavigation::~UINavigation() {
+    if (liveHook_.list) liveHook_.list->remove(*this);
+}
+
+void UINavigation::onLiveChanged(bool live) {
+    if (!live) {
+        if (liveHook_.list) liveHook_.list->remove(*this);
+    } else if (!liveHook_.list && scene().hasEngine() && scene().simulated()) {
+        if (auto* ui = engine().subsystem<UISystem>()) ui->add(*this);
+    }
+}
+
 CANOPY_REFLECT(Canvas) {
     t.field("referenceWidth", &Canvas::referenceWidth).field("referenceHeight", &Canvas::referenceHeight);
     t.field("sortingOrder", &Canvas::sortingOrder);

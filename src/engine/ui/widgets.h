@@ -138,7 +138,14 @@ private:
 // a usable button takes the keys.
 class UINavigation : public Component {
 public:
+    ~UINavigation() override;
     Handle<UIButton> firstSelected;
+
+    void onLiveChanged(bool live) override;
+
+private:
+    friend class LiveList<UINavigation>;
+    LiveList<UINavigation>::Hook liveHook_;
 };
 
 // Fades and locks everything below it: alpha multiplies down the hierarchy;

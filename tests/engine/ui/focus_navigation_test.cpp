@@ -136,4 +136,48 @@ TEST_F(Focus, ButtonsOutsideANavigationAndBelowATopPanelAreLeftAlone) {
     EXPECT_EQ(press(KeyCode::Down), "A") << "back on the menu when the panel goes";
 }
 
+TEST_F(Focus, TheKeysReachWhatAFreshLayoutPlacesAndNothingIsLaidOutWithNoNavigationOnScreen) {
+    // Under the menu a level's touch buttons, over it a covering panel, and
+    // a focus that moves while the menu itself changes.
+    GameObject& hud = canvas("HUD", -5);
+    button("Jump", {100, 100}, hud);
+    GameObject& top = canvas("Top", 5);
+    GameObject& cover = world.create("Cover", &top);
+    auto& r = cover.addComponent<UIRect>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.anchoredPosition = {1000, 400};
+    r.size = {120, 80};
+    cover.addComponent<UIImage>();
+    auto same = [&](const char* when) {
+        const std::vector<UINode> fresh = ui->layout(world.scene()), keys = ui->navigationLayout(world.scene());
+        auto from = std::find_if(fresh.begin(), fresh.end(), [&](const UINode& n) { return n.object == menu; });
+        ASSERT_NE(from, fresh.end()) << when;
+        ASSERT_EQ(keys.size(), static_cast<std::size_t>(fresh.end() - from)) << when << ": the menu and what is drawn over it";
+        for (std::size_t i = 0; i < keys.size(); ++i, ++from) {
+            const UINode &k = keys[i], &f = *from;
+            EXPECT_EQ(k.object, f.object) << when << " #" << i;
+            EXPECT_EQ(k.rect, f.rect) << when << " " << f.object->name;
+            EXPECT_EQ(k.scale, f.scale) << when << " " << f.object->name;
+            EXPECT_EQ(k.alpha, f.alpha) << when << " " << f.object->name;
+            EXPECT_EQ(k.interactable, f.interactable) << when << " " << f.object->name;
+            EXPECT_EQ(k.blocksRaycasts, f.blocksRaycasts) << when << " " << f.object->name;
+        }
+    };
+    press(KeyCode::Right);
+    EXPECT_EQ(press(KeyCode::Right), "B");
+    same("after two keys");
+    // B moves under the cover, C goes, the menu half fades: the next key sees it.
+    world.scene().find("Menu/B")->getComponent<UIRect>()->anchoredPosition = {1000, 400};
+    world.scene().find("Menu/C")->setActive(false);
+    menu->addComponent<UIGroup>().alpha = 0.5f;
+    EXPECT_EQ(press(KeyCode::Down), "A") << "B, covered now, cannot keep the focus: it shows again at the top left";
+    EXPECT_EQ(press(KeyCode::Right), "E") << "C is gone and B covered: the nearest that way is below";
+    EXPECT_EQ(press(KeyCode::Up), "A");
+    same("after the menu changed");
+
+    menu->setActive(false);
+    EXPECT_TRUE(ui->navigationLayout(world.scene()).empty()) << "no navigation on screen: nothing to lay out";
+    EXPECT_EQ(press(KeyCode::Right), "-");
+}
+
 }  // namespace canopy
