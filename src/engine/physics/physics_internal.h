@@ -71,8 +71,8 @@ public:
     std::vector<Item> items;
 };
 
-// Convex hull of points (counter-clockwise, no collinear points).
-std::vector<Vec2> convexHull(std::vector<Vec2> pts);
+// Whether points would make a polygon that ShapeBuilder::polygon takes.
+bool polygonFits(const Vec2* points, std::size_t count);
 
 struct PairKey {
     std::uint64_t a, b;

@@ -313,53 +313,85 @@ Placement placementIn(const Transform& t, const Pose& body) {
 
 // ---- shapes ----------------------------------------------------------------
 
-std::vector<Vec2> convexHull(std::vector<Vec2> pts) {
-    std::sort(pts.begin(), pts.end(), [](Vec2 p, Vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-    if (pts.size() < 3) return pts;
-    auto cross = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
-    std::vector<Vec2> hull(pts.size() * 2);
-    size_t k = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
-        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-        hull[k++] = pts[i];
-    }
-    hull.resize(k - 1);
-    return hull;
-}
-
 namespace {
 constexpr float kMinEdge = 2.0f * b2_linearSlop;
 
-float hullArea(const std::vector<Vec2>& h) {
+// The convex hull of a polygon's few points (counter-clockwise, no
+// collinear points), worked out without touching the heap: a tile map's
+// cells are checked by the thousand.
+struct Hull {
+    Vec2 pts[2 * b2_maxPolygonVertices];
+    std::size_t n = 0;
+};
+Hull hullOf(const Vec2* in, std::size_t count) {
+    // Sorted by x, then y (an insertion sort: there are eight at most).
+    Vec2 pts[b2_maxPolygonVertices];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t j = i;
+        for (const Vec2 p = in[i]; j > 0 && (p.x < pts[j - 1].x || (p.x == pts[j - 1].x && p.y < pts[j - 1].y)); --j)
+            pts[j] = pts[j - 1];
+        pts[j] = in[i];
+    }
+    const std::size_t m = static_cast<std::size_t>(std::unique(pts, pts + count) - pts);
+    Hull h;
+    if (m < 3) {
+        std::copy(pts, pts + m, h.pts);
+        h.n = m;
+        return h;
+    }
+    auto cross = [](Vec2 o, Vec2 p, Vec2 q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); };
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        while (k >= 2 && cross(h.pts[k - 2], h.pts[k - 1], pts[i]) <= 0) --k;
+        h.pts[k++] = pts[i];
+    }
+    for (std::size_t i = m - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && cross(h.pts[k - 2], h.pts[k - 1], pts[i]) <= 0) --k;
+        h.pts[k++] = pts[i];
+    }
+    h.n = k - 1;
+    return h;
+}
+
+float hullArea(const Hull& h) {
     float area = 0;
-    for (size_t i = 0; i < h.size(); ++i) {
-        const Vec2 p = h[i], q = h[(i + 1) % h.size()];
+    for (std::size_t i = 0; i < h.n; ++i) {
+        const Vec2 p = h.pts[i], q = h.pts[(i + 1) % h.n];
         area += p.x * q.y - q.x * p.y;
     }
     return area * 0.5f;
 }
+
+// Why points (3 to b2_maxPolygonVertices of them) make no polygon the
+// simulation can hold, or null; `hull` is their hull.
+const char* polygonFault(const Vec2* points, std::size_t count, Hull& hull) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return "a point is not a finite number";
+    hull = hullOf(points, count);
+    if (hull.n < 3 || hullArea(hull) < kMinEdge * kMinEdge)
+        return "the points enclose no area (they lie on a line or too close together)";
+    for (std::size_t i = 0; i < hull.n; ++i)
+        if (distance(hull.pts[i], hull.pts[(i + 1) % hull.n]) < kMinEdge)
+            return "two corners lie closer together than the simulation can tell apart";
+    return nullptr;
+}
 }  // namespace
+
+bool polygonFits(const Vec2* points, std::size_t count) {
+    Hull hull;
+    return count >= 3 && count <= static_cast<std::size_t>(b2_maxPolygonVertices) && !polygonFault(points, count, hull);
+}
 
 std::string ShapeBuilder::polygon(const std::vector<Vec2>& points) {
     if (points.size() < 3) return "a polygon needs at least 3 points, it has " + std::to_string(points.size());
     if (points.size() > static_cast<size_t>(b2_maxPolygonVertices))
         return "a polygon may have at most " + std::to_string(b2_maxPolygonVertices) + " points, it has " +
                std::to_string(points.size());
-    for (Vec2 p : points)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a finite number";
-    const std::vector<Vec2> hull = convexHull(points);
-    if (hull.size() < 3 || hullArea(hull) < kMinEdge * kMinEdge)
-        return "the points enclose no area (they lie on a line or too close together)";
-    for (size_t i = 0; i < hull.size(); ++i)
-        if (distance(hull[i], hull[(i + 1) % hull.size()]) < kMinEdge)
-            return "two corners lie closer together than the simulation can tell apart";
+    Hull hull;
+    if (const char* fault = polygonFault(points.data(), points.size(), hull)) return fault;
     Item it{Item::Polygon, {}, {0, 0}, {0, 0}, 0};
-    for (Vec2 p : hull) it.points.push_back(toB2(p));
+    it.points.reserve(hull.n);
+    for (std::size_t i = 0; i < hull.n; ++i) it.points.push_back(toB2(hull.pts[i]));
     items.push_back(std::move(it));
     return {};
 }

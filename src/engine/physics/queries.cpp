@@ -271,7 +271,7 @@ void PhysicsWorld::Impl::indexCells(Collider& c) {
         // Cells too small to be a polygon leave the collider off (its
         // outline is refused for the same reason), so they are never tested.
         const Vec2* q = rects[i].corners;
-        if (ShapeBuilder check; check.polygon({q[0], q[1], q[2], q[3]}).empty()) {
+        if (polygonFits(q, 4)) {
             b2Vec2 pts[4];
             for (int k = 0; k < 4; ++k) pts[k] = toB2(q[k]);
             index.cells[i].Set(pts, 4);
