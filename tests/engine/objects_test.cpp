@@ -208,6 +208,25 @@ TEST(Spawning, CopiesHierarchyFlagsAndRepointsInnerReferences) {
     tmpl.setActive(false);
     auto& second = w.scene().instantiate(tmpl, {}, {});
     EXPECT_FALSE(second.activeSelf()) << "a switched-off template gives switched-off copies";
+
+    // A tree of many objects, each pointing at the one made before it (the
+    // first at the outside object): every inner reference finds its copy.
+    auto& big = w.engine.templates.createObject("Big");
+    std::vector<GameObject*> parts{&big};
+    for (int i = 1; i < 40; ++i) parts.push_back(&w.engine.templates.createObject("Part" + std::to_string(i), i % 2 ? &big : parts.back()));
+    for (std::size_t i = 0; i < parts.size(); ++i) parts[i]->addComponent<Linked>().partner = i ? parts[i - 1] : &outside;
+    auto& bigCopy = w.scene().instantiate(big, {}, {});
+    std::vector<GameObject*> copied{&bigCopy};
+    bool missing = false;
+    for (std::size_t i = 1; i < parts.size() && !missing; ++i) {
+        GameObject* under = i % 2 ? &bigCopy : copied.back();
+        GameObject* c = under->findChild(parts[i]->name);
+        missing = c == nullptr;
+        copied.push_back(c);
+    }
+    ASSERT_FALSE(missing);
+    for (std::size_t i = 0; i < copied.size(); ++i)
+        EXPECT_EQ(copied[i]->getComponent<Linked>()->partner.get(), i ? copied[i - 1] : &outside) << parts[i]->name;
 }
 
 TEST(Lookups, FindOnlyActiveObjectsByNameTagAndType) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -133,11 +134,15 @@ GameObject& Scene::instantiate(const GameObject& original, GameObject* parent) {
 
 GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Vec3 eulerAngles, GameObject* parent) {
     BuildScope scope(*this);
-    std::unordered_map<const GameObject*, GameObject*> copies;
-    std::vector<Component*> cloned;
+    // A prefab is a handful of objects: a list finds a copy faster than a
+    // hash map is built (a large tree's list is sorted and searched). Each
+    // copied component keeps its class's table, so the registry is asked
+    // once per component.
+    std::vector<std::pair<const GameObject*, GameObject*>> copies;
+    std::vector<std::pair<Component*, const TypeInfo*>> cloned;
     auto copyTree = [&](auto& self, const GameObject& src, GameObject* dstParent) -> GameObject& {
         GameObject& dst = createObject(src.name, dstParent);
-        copies[&src] = &dst;
+        copies.emplace_back(&src, &dst);
         dst.tag = src.tag;
         dst.layer = src.layer;
         dst.activeSelf_ = src.activeSelf_;
@@ -151,21 +156,31 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Vec3 e
                 logError("cannot copy a component of " + src.name + ": its class is not registered");
                 continue;
             }
-            cloned.push_back(&dst.attach(type->clone(*c)));
+            cloned.emplace_back(&dst.attach(type->clone(*c)), type);
         }
         for (Transform* child : src.transform.children()) self(self, child->gameObject(), &dst);
         return dst;
     };
     GameObject& root = copyTree(copyTree, original, parent);
+    constexpr std::size_t kListed = 16;
+    const auto before = [](const auto& e, const GameObject* p) { return std::less<const GameObject*>()(e.first, p); };
+    if (copies.size() > kListed)
+        std::sort(copies.begin(), copies.end(), [&](const auto& a, const auto& b) { return before(a, b.first); });
     const RemapFn remap = [&](GameObject* from) -> GameObject* {
-        auto it = copies.find(from);
-        return it == copies.end() ? from : it->second;
+        if (copies.size() > kListed) {
+            auto it = std::lower_bound(copies.begin(), copies.end(), from, before);
+            return it != copies.end() && it->first == from ? it->second : from;
+        }
+        for (const auto& [src, dst] : copies)
+            if (src == from) return dst;
+        return from;
     };
-    for (Component* c : cloned) {
-        const TypeInfo* type = TypeRegistry::instance().of(*c);
-        for (const FieldInfo* f : type->allFields())
-            if (f->remap) f->remap(*c, remap);
-    }
+    // References into the copied tree are pointed at the copies; the order
+    // of the fields does not matter, each remap touches its own.
+    for (const auto& [c, type] : cloned)
+        for (const TypeInfo* t = type; t; t = t->base())
+            for (const FieldInfo& f : t->fields)
+                if (f.remap) f.remap(*c, remap);
     root.transform.setPosition(position);
     root.transform.setEulerAngles(eulerAngles);
     return root;
