@@ -125,6 +125,7 @@ namespace {
 struct Candidate {
     UIButton* button;
     Vec2 centre;  // screen pixels, y down
+    Vec2 half;    // half its size
 };
 
 Vec2 centreOf(const ScreenRect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
@@ -142,7 +143,7 @@ std::vector<Candidate> reachable(const std::vector<UINode>& nodes, UINavigation*
         // (a lock over a level) keeps them out too.
         const Vec2 centre = centreOf(n.rect);
         if (buttonAt(nodes, centre) != b) continue;
-        all.push_back({{b, centre}, owner});
+        all.push_back({{b, centre, {n.rect.w * 0.5f, n.rect.h * 0.5f}}, owner});
     }
     nav = all.empty() ? nullptr : all.back().second;
     std::vector<Candidate> out;
@@ -195,18 +196,29 @@ void UISystem::navigate(Engine& engine) {
         if (b) fire(*b, b->onClick);
         return;
     }
-    // The nearest button that way; straying sideways counts double.
+    // The nearest button that way. Those partly in line with the focus (in
+    // its row, or its column) come first, the nearest of them, then the one
+    // whose middle strays least (under a wide button, the row below it before
+    // the one beneath them; to the right, the next in the row before one a
+    // row higher); the others only when there are none such, straying
+    // sideways counting double.
     const Candidate* best = nullptr;
-    float bestScore = 0;
+    float bestScore = 0, bestStray = 0;
+    bool bestBeside = false;
     for (const Candidate& c : candidates) {
         const Vec2 d = c.centre - current->centre;
         const float along = d.x * dir.x + d.y * dir.y;
         if (along <= 1) continue;
-        const float across = std::abs(d.x * dir.y) + std::abs(d.y * dir.x);
-        const float score = along + 2 * across;
-        if (!best || score < bestScore) {
+        const float stray = std::abs(d.x * dir.y) + std::abs(d.y * dir.x);
+        const float reach = std::abs(dir.y) * (c.half.x + current->half.x) + std::abs(dir.x) * (c.half.y + current->half.y);
+        const bool beside = stray < reach;
+        const float score = beside ? along : along + 2 * stray;
+        if (!best || (beside && !bestBeside) ||
+            (beside == bestBeside && (score < bestScore || (score == bestScore && stray < bestStray)))) {
             best = &c;
             bestScore = score;
+            bestStray = stray;
+            bestBeside = beside;
         }
     }
     if (best) focused_ = Handle<UIButton>(best->button);

@@ -180,4 +180,20 @@ TEST_F(Focus, TheKeysReachWhatAFreshLayoutPlacesAndNothingIsLaidOutWithNoNavigat
     EXPECT_EQ(press(KeyCode::Right), "-");
 }
 
+TEST_F(Focus, DownFromAWideButtonTakesTheRowBelowBeforeAButtonFurtherOnStraightBeneath) {
+    // The main menu's shape: a wide button, two side by side under it, and
+    // one more under those, straight beneath the first.
+    GameObject& main = canvas("Main", 5);
+    main.addComponent<UINavigation>().firstSelected = button("Play", {640, 480}, main);
+    for (auto [name, at] : {std::pair{"Options", Vec2{480, 400}}, {"Reset", {800, 400}}, {"Quit", {640, 320}}})
+        button(name, at, main);
+    for (const char* name : {"Play", "Options", "Reset", "Quit"})
+        world.scene().find(std::string("Main/") + name)->getComponent<UIRect>()->size = {288, 72};
+    const std::pair<KeyCode, const char*> steps[] = {
+        {KeyCode::Down, "Play"}, {KeyCode::Down, "Options"}, {KeyCode::Right, "Reset"},
+        {KeyCode::Down, "Quit"}, {KeyCode::Up, "Options"},   {KeyCode::Up, "Play"},
+    };
+    for (const auto& [key, want] : steps) EXPECT_EQ(press(key), want);
+}
+
 }  // namespace canopy
