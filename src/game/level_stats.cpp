@@ -19,8 +19,6 @@ void show(const Handle<UIText>& label, const std::string& text) {
     if (UIText* t = label.get()) t->text = text;
 }
 
-// A star not earned: the same picture, darkened into the board.
-constexpr Color kUnearnedStar{0.3f, 0.22f, 0.17f, 1};
 }  // namespace
 
 void LevelStats::start() {
@@ -52,14 +50,28 @@ std::string LevelStats::clock(int milliseconds) {
     return text;
 }
 
-std::optional<int> LevelStats::storedBest(const std::string& key) const {
-    const auto& prefs = Platform::of(engine()).prefs();
+std::optional<int> LevelStats::bestTime(const platform::Preferences& prefs, const std::string& scene) {
+    const std::string key = bestTimeKey(scene);
     if (!prefs.has(key)) return std::nullopt;
     const int stored = prefs.get(key, 0);
     if (stored > 0) return stored;
     logWarning("preferences: \"" + key + "\" holds " + std::to_string(stored) +
                ", which is no time; the level's best time starts afresh");
     return std::nullopt;
+}
+
+int LevelStats::storedStars(const platform::Preferences& prefs, const std::string& scene) {
+    const std::string key = starsKey(scene);
+    const int bits = prefs.get(key, 0);
+    if (bits >= 0 && bits <= 7) return bits;
+    logWarning("preferences: \"" + key + "\" holds " + std::to_string(bits) +
+               ", which is no set of stars; the level's stars start afresh");
+    return 0;
+}
+
+std::array<bool, 3> LevelStats::starsKept(const platform::Preferences& prefs, const std::string& scene) {
+    const int bits = storedStars(prefs, scene) | (bestTime(prefs, scene) ? 1 : 0);
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
 void LevelStats::LevelEnded() {
@@ -69,10 +81,12 @@ void LevelStats::LevelEnded() {
     run.finish(now);
 
     const int ms = std::max(1, static_cast<int>(std::lround(run.seconds(now) * 1000.0)));
-    const std::string key = bestTimeKey(engine().scenes.activeName());
-    const std::optional<int> best = storedBest(key);
+    const std::string scene = engine().scenes.activeName();
+    auto& prefs = Platform::of(engine()).prefs();
+    const int kept = storedStars(prefs, scene);
+    const std::optional<int> best = bestTime(prefs, scene);
     const bool newBest = !best || ms < *best;
-    if (newBest) Platform::of(engine()).prefs().set(key, ms);
+    if (newBest) prefs.set(bestTimeKey(scene), ms);
 
     show(timeText, "Time " + clock(ms));
     show(bestText, newBest ? std::string("New best!") : "Best " + clock(*best));
@@ -84,6 +98,11 @@ void LevelStats::LevelEnded() {
     for (std::size_t i = 0; i < stars.size() && i < earned.size(); ++i)
         if (GameObject* star = stars[i].get())
             if (auto* image = star->getComponent<UIImage>()) image->color = earned[i] ? Color::white() : kUnearnedStar;
+    // The level select shows every star any run of the level has earned.
+    int bits = 0;
+    for (std::size_t i = 0; i < earned.size(); ++i)
+        if (earned[i]) bits |= 1 << i;
+    if ((kept | bits) != kept || !prefs.has(starsKey(scene))) prefs.set(starsKey(scene), kept | bits);
 }
 
 CANOPY_REFLECT(LevelStats) {

@@ -13,6 +13,9 @@
 
 namespace canopy {
 class UIText;
+namespace platform {
+class Preferences;
+}
 }
 
 namespace canopy::game {
@@ -34,6 +37,18 @@ public:
     // The preferences key of a level's best time, in milliseconds. The
     // game's own keys have no dot in them, so these never meet one.
     static std::string bestTimeKey(const std::string& scene) { return "BestTime." + scene; }
+    // The preferences key of the stars a level's runs have earned: a bit for
+    // each star of starsEarned (1 finishing, 2 no death, 4 the coins), kept
+    // once earned.
+    static std::string starsKey(const std::string& scene) { return "Stars." + scene; }
+    // The level's stored best time, if there is a sound one (a damaged value
+    // is reported and left out, so the best time starts afresh).
+    static std::optional<int> bestTime(const platform::Preferences& prefs, const std::string& scene);
+    // The stars the level's runs have earned; a level with a best time was
+    // finished, also before its stars were kept.
+    static std::array<bool, 3> starsKept(const platform::Preferences& prefs, const std::string& scene);
+    // A star not earned: the same picture, darkened into the board.
+    static constexpr Color kUnearnedStar{0.3f, 0.22f, 0.17f, 1};
     // Minutes, seconds and hundredths: "1:05.32".
     static std::string clock(int milliseconds);
 
@@ -46,8 +61,8 @@ public:
     int coinsTaken() const;
 
 private:
-    // The stored best time, if there is a sound one.
-    std::optional<int> storedBest(const std::string& key) const;
+    // The stars key's bits, if sound (a damaged value is reported and read as none).
+    static int storedStars(const platform::Preferences& prefs, const std::string& scene);
 
     std::vector<Handle<GameObject>> coins_;  // the coins the level started with
 };

@@ -147,6 +147,28 @@ TEST(LevelStats, TheBestTimeIsKeptOnlyWhenBeatenAndADamagedOneStartsAfresh) {
     }
 }
 
+TEST(LevelStats, EveryStarARunOfTheLevelEarnedIsKeptForTheLevelSelect) {
+    const std::string key = game::LevelStats::starsKey("Level01");
+    struct Case {
+        const char* stored;  // the stars kept before; empty: none
+        int kept;            // after a run with no death and no coin taken (finishing 1, no death 2, the coins 4)
+        const char* logSays;
+    };
+    for (const Case& c : {Case{"", 1 | 2, ""}, Case{"4", 1 | 2 | 4, ""}, Case{"9", 1 | 2, "holds 9, which is no set of stars"}}) {
+        SCOPED_TRACE(std::string("stored: ") + c.stored);
+        test::LevelEngine level(*c.stored ? "canopy-preferences 1\n" + key + "\t" + c.stored + "\n" : "");
+        ASSERT_TRUE(level.load("Level01"));
+        level.step();
+        level.stepSeconds(2);
+        level.engine.scene.findObjectOfType<game::LevelStats>()->LevelEnded();
+        EXPECT_EQ(Platform::of(level.engine).prefs().get(key, 0), c.kept);
+        EXPECT_FALSE(starLit(level.engine, "Coins")) << "the panel shows this run's stars only";
+        if (*c.logSays) {
+            EXPECT_TRUE(level.log.contains(c.logSays)) << "the damaged value is reported";
+        }
+    }
+}
+
 TEST(LevelStats, StarsForFinishingForNoDeathAndForThreeQuartersOfTheCoins) {
     struct Case {
         int deaths, taken, placed;

@@ -59,11 +59,13 @@ struct Screen {
 constexpr Screen kScreens[] = {{568, 320}, {640, 360}, {800, 360}, {800, 450}, {1280, 720}, {2400, 1080}};
 
 // Lays out and draws `scene` at each screen size, after `open` brought up
-// whatever panels it shows, and checks every text drawn.
-void checkTexts(const std::string& scene, const std::string& what, const std::function<void(test::LevelEngine&)>& open) {
+// whatever panels it shows, and checks every text drawn; `preferences` is
+// the stored progress the game starts with.
+void checkTexts(const std::string& scene, const std::string& what, const std::function<void(test::LevelEngine&)>& open,
+                const std::string& preferences = "") {
     for (const Screen s : kScreens) {
         const std::string at = what + " at " + std::to_string(s.w) + "x" + std::to_string(s.h) + ": ";
-        test::LevelEngine w;
+        test::LevelEngine w(preferences);
         Renderer& renderer = *w.engine.subsystem<Renderer>();
         renderer.settings().offscreenWidth = s.w;
         renderer.settings().offscreenHeight = s.h;
@@ -147,6 +149,13 @@ void nothing(test::LevelEngine&) {}
 TEST(ScreenText, TheMenusTextsAreReadableAndInPlaceOnEveryScreen) {
     checkTexts("Menu", "main menu", nothing);
     checkTexts("SelectLevel", "level select", nothing);
+    // Every level finished, each with its best time and stars.
+    std::string records = "canopy-preferences 1\nlevel\t12\n";
+    for (int n = 1; n <= 11; ++n) {
+        const std::string level = (n < 10 ? "Level0" : "Level") + std::to_string(n);
+        records += "BestTime." + level + "\t" + std::to_string(59990 + 61000 * n) + "\nStars." + level + "\t7\n";
+    }
+    checkTexts("SelectLevel", "level select with every level finished", nothing, records);
     checkTexts("Shop", "shop", nothing);
     checkTexts("Menu", "options", [](test::LevelEngine& w) { w.engine.scene.findObjectOfType<OptionsMenu>(true)->Open(); });
     checkTexts("Menu", "options, controls page", [](test::LevelEngine& w) {
