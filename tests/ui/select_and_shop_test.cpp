@@ -1,10 +1,12 @@
-// What the level select shows of the levels finished, on the real scene.
+// What the level select shows of the levels finished, and the shop's answer
+// to an offer the player cannot pay for: on the real scenes.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
 #include "engine/ui/widgets.h"
+#include "game/game_manager.h"
 #include "support/level_engine.h"
 
 using namespace canopy;
@@ -36,4 +38,30 @@ TEST(LevelRecord, TheLevelSelectShowsEachFinishedLevelsBestTimeAndEveryStarItsRu
             EXPECT_EQ(record->findChild(std::string("Stars/") + names[i])->getComponent<UIImage>()->color == Color::white(), t.lit[i]) << names[i];
     }
     EXPECT_TRUE(select.log.contains("\"Stars.Level03\" holds 9")) << "the damaged value is reported";
+}
+
+TEST(ShopNotice, AnOfferThePlayerCannotPayForSaysHowManyCoinsItTakesForAWhile) {
+    test::LevelEngine shop;
+    ASSERT_TRUE(shop.load("Shop"));
+    shop.stepSeconds(1.5f);
+    auto hint = [&] { return shop.engine.scene.find("ShopCanvas/Hint")->getComponent<UIText>()->text; };
+    const std::string usual = hint();
+    auto* gm = shop.engine.scene.find("GameManager")->getComponent<GameManager>();
+    gm->coins = 450;
+    EXPECT_EQ(shop.click("ShopCanvas", "Life1"), "");
+    shop.step();
+    EXPECT_EQ(hint(), "Not enough coins: 500 needed, you have 450");
+    EXPECT_EQ(gm->coins, 450);
+    shop.stepSeconds(2);
+    EXPECT_EQ(shop.click("ShopCanvas", "Mana1"), "") << "a second notice";
+    shop.stepSeconds(1);
+    EXPECT_EQ(hint(), "Not enough coins: 600 needed, you have 450") << "the first notice's end leaves the second";
+    shop.stepSeconds(2);
+    EXPECT_EQ(hint(), usual);
+
+    gm->coins = 500;
+    EXPECT_EQ(shop.click("ShopCanvas", "Life1"), "");
+    shop.step();
+    EXPECT_EQ(gm->coins, 0) << "bought";
+    EXPECT_EQ(hint(), usual) << "a purchase needs no notice";
 }
