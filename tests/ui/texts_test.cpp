@@ -11,6 +11,7 @@
 #include "support/harness.h"
 #include "ui/beside_sign.h"
 #include "ui/blink_text.h"
+#include "ui/gives_way.h"
 #include "ui/fade_button.h"
 #include "ui/text_blink.h"
 #include "ui/text_fade.h"
@@ -120,6 +121,27 @@ TEST(BesideSign, AKeyPictureGoesWithTheNearestSignWhoseWordsStayInViewWithinReac
         w.step();
         EXPECT_EQ(picture.keptBeside(), c.kept < 0 ? nullptr : words[static_cast<std::size_t>(c.kept)]) << c.what;
     }
+}
+
+TEST(GivesWay, SignWordsGiveWayToEveryOtherWordsWithinReach) {
+    canopy::test::World w;
+    auto words = [&](const char* name, Vec2 at) -> TextMesh& {
+        auto& o = w.create(name);
+        o.transform.setPosition({at, 0});
+        auto& t = o.addComponent<TextMesh>();
+        t.text = name;
+        return t;
+    };
+    TextMesh& sign = words("Run", {0, 0});
+    sign.gameObject().addComponent<GivesWay>();
+    TextMesh& next = words("Jump", {12, 0});
+    TextMesh& guide = words("Guide", {-20, 5});
+    TextMesh& far = words("Far", {31, 0});
+    w.step();
+    EXPECT_TRUE(sign.givesWayTo(next));
+    EXPECT_TRUE(sign.givesWayTo(guide)) << "any words, also those that do not stay in view";
+    EXPECT_FALSE(sign.givesWayTo(far)) << "beyond its reach of 30 units";
+    EXPECT_FALSE(next.givesWayTo(sign)) << "only words with the behaviour give way";
 }
 
 TEST(BlinkText, HiddenHalfASecondShownASecondThenInHalfSecondTurns) {

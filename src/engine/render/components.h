@@ -95,6 +95,12 @@ public:
     // while it shows, the view keeps it and the words in view as one, and it
     // moves as far as they do, so it stays where it stands beside them.
     void keepBeside(SpriteRenderer& picture);
+    // Other words these give way to: held against the view's edge, these
+    // words (and the pictures beside them) stop short of those while they
+    // show, rather than run into them (a sign fading out at the edge as the
+    // hero reaches the next one).
+    void giveWayTo(const TextMesh& other);
+    bool givesWayTo(const TextMesh& other) const;
     // How far the words move this frame to stay in view, in the pixels of
     // the target drawn into; nothing without stayInView.
     Vec2 viewShift(const DrawContext& ctx) const;
@@ -109,14 +115,15 @@ private:
     // beside it inside the view.
     Vec2 keepInView(const DrawContext& ctx, float left, float top, float right, float bottom) const;
 
-    // A copy (a spawned sign) starts with no pictures of its own.
-    struct Pictures {
-        std::vector<Handle<const SpriteRenderer>> list;
-        Pictures() = default;
-        Pictures(const Pictures&) {}
-        Pictures& operator=(const Pictures&) { return *this; }
+    // A copy (a spawned sign) starts with no pictures or other words of its own.
+    struct Links {
+        std::vector<Handle<const SpriteRenderer>> pictures;
+        std::vector<Handle<const TextMesh>> others;
+        Links() = default;
+        Links(const Links&) {}
+        Links& operator=(const Links&) { return *this; }
     };
-    Pictures beside_;
+    Links links_;
 };
 
 }  // namespace canopy

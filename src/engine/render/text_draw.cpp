@@ -52,32 +52,7 @@ bool place(const TextMesh& t, const DrawContext& ctx, Placement& p) {
     p.top = p.anchor.y - h * 0.5f;
     return static_cast<bool>(p.tex);
 }
-}  // namespace
 
-void TextMesh::keepBeside(SpriteRenderer& picture) {
-    if (picture.keptBy_.get() == this) return;
-    picture.keptBy_ = Handle<const TextMesh>(this);
-    // It no longer has a box of its own to rest by.
-    picture.wake();
-    beside_.list.emplace_back(&picture);
-}
-
-Vec2 TextMesh::keepInView(const DrawContext& ctx, float left, float top, float right, float bottom) const {
-    // The words and the pictures shown beside them are moved as one box.
-    for (const Handle<const SpriteRenderer>& h : beside_.list) {
-        const SpriteRenderer* picture = h.get();
-        if (!picture || !picture->isActiveAndEnabled() || picture->hidden()) continue;
-        const WorldBox box = picture->placedBox();
-        const Vec2 lo = ctx.toScreen(box.lo), hi = ctx.toScreen(box.hi);  // screen y runs down
-        left = std::min(left, lo.x), right = std::max(right, hi.x);
-        top = std::min(top, hi.y), bottom = std::max(bottom, lo.y);
-    }
-    const float margin = kViewMarginUnits * ctx.pixelsPerUnit;
-    return {keepInside(left, right - left, margin, ctx.width - margin) - left,
-            keepInside(top, bottom - top, margin, ctx.height - margin) - top};
-}
-
-namespace {
 // The words' box on the target, rim included.
 struct Box {
     float l, t, r, b;
@@ -87,6 +62,55 @@ Box boxOf(const Placement& p) {
     return {p.left - rim, p.top - rim, p.left + static_cast<float>(p.tex.w) + rim, p.top + static_cast<float>(p.tex.h) + rim};
 }
 }  // namespace
+
+void TextMesh::giveWayTo(const TextMesh& other) {
+    if (&other == this || givesWayTo(other)) return;
+    links_.others.emplace_back(&other);
+}
+
+bool TextMesh::givesWayTo(const TextMesh& other) const {
+    for (const Handle<const TextMesh>& h : links_.others)
+        if (h.get() == &other) return true;
+    return false;
+}
+
+void TextMesh::keepBeside(SpriteRenderer& picture) {
+    if (picture.keptBy_.get() == this) return;
+    picture.keptBy_ = Handle<const TextMesh>(this);
+    // It no longer has a box of its own to rest by.
+    picture.wake();
+    links_.pictures.emplace_back(&picture);
+}
+
+Vec2 TextMesh::keepInView(const DrawContext& ctx, float left, float top, float right, float bottom) const {
+    // The words and the pictures shown beside them are moved as one box.
+    for (const Handle<const SpriteRenderer>& h : links_.pictures) {
+        const SpriteRenderer* picture = h.get();
+        if (!picture || !picture->isActiveAndEnabled() || picture->hidden()) continue;
+        const WorldBox box = picture->placedBox();
+        const Vec2 lo = ctx.toScreen(box.lo), hi = ctx.toScreen(box.hi);  // screen y runs down
+        left = std::min(left, lo.x), right = std::max(right, hi.x);
+        top = std::min(top, hi.y), bottom = std::max(bottom, lo.y);
+    }
+    const float margin = kViewMarginUnits * ctx.pixelsPerUnit;
+    Vec2 move{keepInside(left, right - left, margin, ctx.width - margin) - left,
+              keepInside(top, bottom - top, margin, ctx.height - margin) - top};
+    // Held sideways, they stop short of other words on their row, where
+    // those stand; words that stand over them already are not moved away.
+    for (const Handle<const TextMesh>& h : links_.others) {
+        const TextMesh* other = h.get();
+        Placement q;
+        if (move.x == 0) break;
+        if (!other || !other->isActiveAndEnabled() || other->hidden() || !anchor(*other, ctx, {}, q) ||
+            std::abs(q.anchor.x - ctx.width * 0.5f) > ctx.width || !place(*other, ctx, q))
+            continue;
+        const Box o = boxOf(q);
+        if (bottom + move.y <= o.t || top + move.y >= o.b) continue;
+        if (move.x > 0 && o.l >= right) move.x = std::min(move.x, std::max(0.0f, o.l - margin - right));
+        else if (move.x < 0 && o.r <= left) move.x = std::max(move.x, std::min(0.0f, o.r + margin - left));
+    }
+    return move;
+}
 
 Vec2 TextMesh::viewShift(const DrawContext& ctx) const {
     Placement p;

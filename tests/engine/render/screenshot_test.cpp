@@ -785,6 +785,42 @@ TEST_F(WorldText, APictureBesideWordsThatStayInViewIsHeldWithThemWhereItStandsBe
     }
 }
 
+TEST_F(WorldText, WordsHeldAtTheEdgeStopShortOfOtherWordsTheyGiveWayTo) {
+    // A sign fading out off the left of the view and the next one standing
+    // in view just right of where it would be held, on the same row, as when
+    // the hero reaches the next sign.
+    TextMesh& old = sign("LLLLLLLLLL", {-11, 0});
+    old.stayInView = true;
+    TextMesh& next = sign("LL", {-8, 0});
+    // The next words' columns: two glyphs and a gap, a rim each side (9 art pixels of 4).
+    const int nextLeft = 640 - 8 * 64 - 18, nextRight = nextLeft + 9 * 4 - 1;
+    struct Case {
+        bool givesWay, nextShown;
+        const char* what;
+    };
+    for (const Case& c : {Case{false, true, "without giving way"}, Case{true, true, "giving way"},
+                          Case{true, false, "giving way to words not shown"}}) {
+        if (c.givesWay) old.giveWayTo(next);
+        next.color.a = c.nextShown ? 1.0f : 0.0f;
+        world.step();
+        test::Picture pic(shoot());
+        std::vector<bool> drawn(static_cast<std::size_t>(pic.width()));
+        for (int x = 0; x < pic.width(); ++x)
+            for (int y = 0; y < pic.height(); ++y) drawn[static_cast<std::size_t>(x)] = drawn[static_cast<std::size_t>(x)] || rgb(pic, x, y) != kSky;
+        const int first = static_cast<int>(std::find(drawn.begin(), drawn.end(), true) - drawn.begin());
+        const int last = static_cast<int>(drawn.rend() - std::find(drawn.rbegin(), drawn.rend(), true)) - 1;
+        if (!c.givesWay || !c.nextShown) {
+            EXPECT_GE(first, 8) << c.what << ": held whole at the edge";
+            EXPECT_LE(first, 24) << c.what;
+            EXPECT_GT(last, nextRight + 8) << c.what << ": reaching past where the next words stand";
+        } else {
+            EXPECT_EQ(first, 0) << c.what << ": the first letters leave the view instead";
+            EXPECT_NEAR(last, nextRight, 4) << c.what << ": the next words end the row";
+            for (int x = nextLeft - 12; x < nextLeft; ++x) EXPECT_FALSE(drawn[static_cast<std::size_t>(x)]) << c.what << ": a gap before the next words at " << x;
+        }
+    }
+}
+
 TEST_F(Screenshot, ABlankFrameOverTheScreenIsNotBlendedButAFaintOneIs) {
     // A veil waiting to fade in shows a blank frame over the whole screen:
     // drawing it would blend every pixel of the screen for nothing.
