@@ -56,7 +56,7 @@ Collider::~Collider() {
         destroyFixtures();
         if (rb_) rb_->detach(this);
         leaveStaticBody();
-        std::erase(impl.colliders, this);
+        eraseUnordered(impl.colliders, this);
         impl.forget(*this);
         impl.dropCells(*this);
     }
@@ -96,7 +96,7 @@ void Collider::onLiveChanged(bool live) {
     rb_ = nullptr;
     leaveStaticBody();
     needsRebind_ = false;
-    std::erase(impl.colliders, this);
+    eraseUnordered(impl.colliders, this);
     impl.forget(*this);
     impl.dropCells(*this);
 }
@@ -174,8 +174,8 @@ void Collider::bind() {
     }
     // The nearest simulated body on this object or above it.
     for (const Transform* t = &transform(); t && !rb_; t = t->parent())
-        for (Rigidbody* r : t->gameObject().getComponents<Rigidbody>())
-            if (r->body_) {
+        for (const auto& c : t->gameObject().components())
+            if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && r->body_) {
                 rb_ = r;
                 break;
             }

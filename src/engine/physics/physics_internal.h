@@ -3,6 +3,7 @@
 // public headers so that game code never sees it.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -46,6 +47,17 @@ Placement placementIn(const Transform& t, const Pose& body);
 
 inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline bool finite(const Pose& p) { return finite(p.pos) && std::isfinite(p.angle); }
+
+// Takes an entry out of a list whose order means nothing (it is sorted by
+// going-live order where that matters): the last entry fills its place, so
+// a level torn down collider by collider does not shift the list each time.
+template <class T>
+void eraseUnordered(std::vector<T*>& list, const T* entry) {
+    auto it = std::find(list.begin(), list.end(), entry);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
 
 // Collects a collider's shapes before they become fixtures.
 class ShapeBuilder {

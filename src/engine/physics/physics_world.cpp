@@ -101,17 +101,19 @@ void PhysicsWorld::Impl::queueBody(b2Body* b) {
 }
 
 void PhysicsWorld::Impl::forget(Rigidbody& r) {
-    if (PhysicsWorldAccess::queued(r)) std::erase(queuedBodies, &r);
+    // Queued and woken bodies are sorted when they are taken; the stepping
+    // list is kept in order.
+    if (PhysicsWorldAccess::queued(r)) eraseUnordered(queuedBodies, &r);
     if (PhysicsWorldAccess::stepping(r)) std::erase(stepping, &r);
-    std::erase(woken, &r);
+    eraseUnordered(woken, &r);
     PhysicsWorldAccess::queued(r) = false;
     PhysicsWorldAccess::stepping(r) = false;
 }
 
 void PhysicsWorld::Impl::forget(Collider& c) {
-    if (PhysicsWorldAccess::queued(c)) std::erase(queuedColliders, &c);
+    if (PhysicsWorldAccess::queued(c)) eraseUnordered(queuedColliders, &c);
     PhysicsWorldAccess::queued(c) = false;
-    if (PhysicsWorldAccess::polls(c)) std::erase(polled, &c);
+    if (PhysicsWorldAccess::polls(c)) eraseUnordered(polled, &c);
 }
 
 void PhysicsWorld::Impl::met(b2Body* b) {
