@@ -152,11 +152,12 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     c.owner_ = this;
     components_.push_back(std::move(component));
     ++componentsVersion_;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->registerBehaviour(*b);
+    Behaviour* behaviour = c.asBehaviour();
+    if (behaviour) scene_->registerBehaviour(*behaviour);
     c.onAttached();
     if (activeInHierarchy_) {
         c.updateLive();
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->behaviourActivated(*b);
+        if (behaviour) scene_->behaviourActivated(*behaviour);
     }
     return c;
 }
@@ -185,7 +186,7 @@ void GameObject::dispatchActive() {
     // Index loops: a handler may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateLive();
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+        if (auto* b = components_[i]->asBehaviour()) {
             if (now) scene_->behaviourActivated(*b);
             else scene_->behaviourDeactivated(*b);
         }

@@ -247,7 +247,7 @@ void Scene::destroyNow(GameObject& object) {
         o->activeInHierarchy_ = false;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+            if (auto* b = c.asBehaviour()) {
                 if (b->awoken_) {
                     if (wasActive && b->enabled()) guarded(*b, "onDisable", [&] { b->onDisable(); });
                     guarded(*b, "onDestroy", [&] { b->onDestroy(); });
@@ -270,7 +270,7 @@ void Scene::destroyNow(GameObject& object) {
 void Scene::destroyComponentNow(Component& c) {
     GameObject& o = c.gameObject();
     for (auto& other : o.components_) other->onComponentsChanging();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.asBehaviour()) {
         if (b->awoken_) {
             if (b->isActiveAndEnabled()) guarded(*b, "onDisable", [&] { b->onDisable(); });
             guarded(*b, "onDestroy", [&] { b->onDestroy(); });
