@@ -41,7 +41,11 @@ struct Placement;
 struct ReceiverCache {
     const void* object = nullptr;
     std::uint32_t version = 0;
+    // Bit i: the object's component i is a behaviour with some contact
+    // handler (the first 32 components; those beyond are walked one by one).
+    std::uint32_t listeners = 0;
     std::uint8_t handlers = 0;
+    static constexpr std::size_t kListenerBits = 32;
 };
 
 class Collider : public Component {

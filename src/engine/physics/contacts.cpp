@@ -5,6 +5,7 @@
 // mirrored hero, a resized box) does not report the contact again, while
 // switching a collider off ends its pairs outright.
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <utility>
 
@@ -26,23 +27,31 @@ GameObject* bodyObjectOf(const Collider& c) {
 }
 
 // The contact handlers of an object's behaviours, one bit each
-// (contactHandlerBit); a class the registry does not know hears them all.
-std::uint8_t handlersOf(const GameObject* o) {
-    std::uint8_t bits = 0;
-    for (auto& c : o->components())
-        if (const Behaviour* b = c->asBehaviour()) {
+// (contactHandlerBit), and which of its components have any; a class the
+// registry does not know hears them all.
+ReceiverCache receiversOf(const GameObject* o) {
+    ReceiverCache r;
+    r.object = o;
+    r.version = o->componentsVersion();
+    const auto& list = o->components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (const Behaviour* b = list[i]->asBehaviour()) {
             const TypeInfo* type = TypeRegistry::instance().of(*b);
-            bits |= type ? type->contactHandlers : TypeInfo::kAllContactHandlers;
+            const std::uint8_t bits = type ? type->contactHandlers : TypeInfo::kAllContactHandlers;
+            r.handlers |= bits;
+            if (bits && i < ReceiverCache::kListenerBits) r.listeners |= 1u << i;
         }
-    return bits;
+    return r;
 }
 
 // The same, remembered until the object's component list changes.
+const ReceiverCache& receiversCached(const GameObject* o, ReceiverCache& cache) {
+    if (cache.object != o || cache.version != o->componentsVersion()) cache = receiversOf(o);
+    return cache;
+}
+
 std::uint8_t handlersCached(const GameObject* o, ReceiverCache& cache) {
-    if (!o) return 0;
-    if (cache.object != o || cache.version != o->componentsVersion())
-        cache = {o, o->componentsVersion(), handlersOf(o)};
-    return cache.handlers;
+    return o ? receiversCached(o, cache).handlers : 0;
 }
 
 // The handlers that would hear a report about `c`: those on its object and
@@ -65,14 +74,14 @@ ContactEvent eventFor(ContactEvent::Kind kind, const ContactPair& p) {
     return e;
 }
 
-// The handlers of `target`, one of the objects a report about `own` goes
-// to; a collider's caches serve its own object and its body's.
-std::uint8_t handlersAt(Collider* own, const GameObject* target) {
+// What `target` hears, one of the objects a report about `own` goes to;
+// a collider's caches serve its own object and its body's.
+ReceiverCache receiversAt(Collider* own, const GameObject* target) {
     if (own) {
-        if (target == &own->gameObject()) return handlersCached(target, PhysicsWorldAccess::ownReceivers(*own));
-        if (target == bodyObjectOf(*own)) return handlersCached(target, PhysicsWorldAccess::bodyReceivers(*own));
+        if (target == &own->gameObject()) return receiversCached(target, PhysicsWorldAccess::ownReceivers(*own));
+        if (target == bodyObjectOf(*own)) return receiversCached(target, PhysicsWorldAccess::bodyReceivers(*own));
     }
-    return handlersOf(target);
+    return receiversOf(target);
 }
 
 // The middle of a touching contact's points and its normal, seen from `a`.
@@ -286,37 +295,50 @@ void call(Behaviour& b, const ContactEvent& e, const Contact& c) {
     }
 }
 
+// Hands a report to component i of `target` if it is a behaviour; false
+// once the object is switched off (the rest of its behaviours then hear
+// nothing of it).
+bool tell(GameObject& target, std::size_t i, const ContactEvent& e, Contact& c) {
+    if (!target.activeInHierarchy()) return false;
+    Behaviour* b = target.components()[i]->asBehaviour();
+    if (!b) return true;
+    c.tag = c.gameObject->tag;  // a handler may have renamed it
+    try {
+        call(*b, e, c);
+    } catch (const std::exception& ex) {
+        logError("contact handler of " + target.name + " failed: " + ex.what());
+    }
+    return true;
+}
+
 // One side of a report: the behaviours on `own`'s object and on its body's
 // object hear about `other`. Nothing named here is freed while reports go
-// out; a handler may switch objects off (the rest of that object's
-// behaviours then hear nothing) or add components (they hear it too).
+// out; a handler may switch objects off or add components (they hear it
+// too: a component is only ever added at the end of the list while play
+// runs).
 void deliverSide(const ContactEvent& e, Collider* own, Collider* other, GameObject* obj, GameObject* bodyObj,
                  float sign) {
     if (!other) return;
     const std::uint8_t bit = contactHandlerBit(e.trigger, e.kind);
+    Contact c;
+    c.collider = other;
+    c.gameObject = &other->gameObject();
+    c.ownCollider = own;
+    c.point = e.point;
+    c.normal = e.normal * sign;
+    c.relativeVelocity = e.relVel * sign;
     GameObject* targets[2] = {obj, bodyObj != obj ? bodyObj : nullptr};
     for (GameObject* target : targets) {
-        // An object none of whose behaviours has this handler would only
-        // hear empty calls.
-        if (!target || !(handlersAt(own, target) & bit)) continue;
-        for (size_t i = 0; i < target->components().size(); ++i) {
-            if (!target->activeInHierarchy()) break;
-            Behaviour* b = target->components()[i]->asBehaviour();
-            if (!b) continue;
-            Contact c;
-            c.collider = other;
-            c.gameObject = &other->gameObject();
-            c.tag = other->gameObject().tag;
-            c.ownCollider = own;
-            c.point = e.point;
-            c.normal = e.normal * sign;
-            c.relativeVelocity = e.relVel * sign;
-            try {
-                call(*b, e, c);
-            } catch (const std::exception& ex) {
-                logError("contact handler of " + target->name + " failed: " + ex.what());
-            }
-        }
+        if (!target) continue;
+        // Behaviours without this handler would only hear empty calls.
+        const ReceiverCache heard = receiversAt(own, target);
+        if (!(heard.handlers & bit)) continue;
+        const std::size_t known = std::min(target->components().size(), ReceiverCache::kListenerBits);
+        bool on = true;
+        for (std::uint32_t bits = heard.listeners; bits && on; bits &= bits - 1)
+            on = tell(*target, static_cast<std::size_t>(std::countr_zero(bits)), e, c);
+        // Those beyond the first 32, and any a handler has just added.
+        for (std::size_t i = known; on && i < target->components().size(); ++i) on = tell(*target, i, e, c);
     }
 }
 
