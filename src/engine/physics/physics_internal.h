@@ -227,6 +227,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         // Each query rectangle as a polygon in the body's space; none (no
         // corners) for one placed at a number that is not finite.
         std::vector<b2PolygonShape> cells;
+        std::vector<b2AABB> boxes;  // each query rectangle's box in the body's space
     };
     std::vector<CellIndex> cellIndexes;
     // (Re)builds the index of a collider's query cells, or drops it.

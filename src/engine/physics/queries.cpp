@@ -131,22 +131,31 @@ bool overlappingTiles(const PhysicsWorld::Impl& impl, const b2Shape& shape, cons
         if (!body) continue;
         const b2Transform& bx = body->GetTransform();
         const auto& rects = PhysicsWorldAccess::queryRects(*c);
+        const bool turned = bx.q.s != 0.0f || bx.q.c != 1.0f;
         // Whether the shape overlaps cell rectangle i, tested in the world as
         // placed (the rectangle's polygon was made when the index was).
         auto overlapsCell = [&](std::size_t i) {
             if (i >= index.cells.size() || index.cells[i].m_count == 0) return false;
-            const PhysicsWorldAccess::QueryRect& r = rects[i];
             b2AABB rb;
-            rb.lowerBound = rb.upperBound = b2Mul(bx, toB2(r.corners[0]));
-            for (int k = 1; k < 4; ++k) {
-                const b2Vec2 w = b2Mul(bx, toB2(r.corners[k]));
-                rb.lowerBound = b2Min(rb.lowerBound, w);
-                rb.upperBound = b2Max(rb.upperBound, w);
+            if (!turned) {
+                // Unturned, the world box is the box in the body's space
+                // moved by the body's place: the same numbers as placing
+                // each corner and boxing them, as rounding keeps the order.
+                rb.lowerBound = index.boxes[i].lowerBound + bx.p;
+                rb.upperBound = index.boxes[i].upperBound + bx.p;
+            } else {
+                const PhysicsWorldAccess::QueryRect& r = rects[i];
+                rb.lowerBound = rb.upperBound = b2Mul(bx, toB2(r.corners[0]));
+                for (int k = 1; k < 4; ++k) {
+                    const b2Vec2 w = b2Mul(bx, toB2(r.corners[k]));
+                    rb.lowerBound = b2Min(rb.lowerBound, w);
+                    rb.upperBound = b2Max(rb.upperBound, w);
+                }
             }
             return b2TestOverlap(rb, box) && b2TestOverlap(&shape, 0, &index.cells[i], 0, xf, bx);
         };
         bool hit = false;
-        if (bx.q.s != 0.0f || bx.q.c != 1.0f) {
+        if (turned) {
             // A turned map: its cells' boxes in the body's space say nothing
             // about the world's, so every cell is looked at.
             for (std::size_t i = 0; i < rects.size() && !hit; ++i) hit = overlapsCell(i);
@@ -267,7 +276,11 @@ void PhysicsWorld::Impl::indexCells(Collider& c) {
         if (!std::isfinite(b.lowerBound.x) || !std::isfinite(b.lowerBound.y) || !std::isfinite(b.upperBound.x) ||
             !std::isfinite(b.upperBound.y))
             continue;
-        if (index.cells.size() < rects.size()) index.cells.resize(rects.size());
+        if (index.cells.size() < rects.size()) {
+            index.cells.resize(rects.size());
+            index.boxes.resize(rects.size());
+        }
+        index.boxes[i] = b;
         // Cells too small to be a polygon leave the collider off (its
         // outline is refused for the same reason), so they are never tested.
         const Vec2* q = rects[i].corners;
