@@ -1,7 +1,8 @@
 // One physics step of 500 dynamic bodies over a 400-tile level, through our
 // layer (transform sync, write-back, contact reports) and, for comparison,
 // a bare Box2D world holding the same shapes. The "ratio" counter is our
-// step's time over the bare step's time on the same motion (goal: <= 1.1).
+// step's time over the bare step's time on the same motion (goal: <= 1.1),
+// both in the thread's CPU time.
 // With listeners, the bare world hears its contacts the way a careful direct
 // user of Box2D would write it (see BareReports), so both sides do the same
 // job; "ratio_vs_silent" compares with a bare world that reports nothing, the
@@ -9,8 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,15 @@ constexpr int kTilesWide = 200, kTilesHigh = 2;  // 400 tiles
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kBox = 0.5f;
 constexpr int kCycle = 240;  // steps from the drop until the world is built anew
+
+// The time this thread has run, in seconds. The machines these run on are
+// shared: a stretch spent waiting for a core counts on the wall clock, and
+// falls on one world or the other by chance.
+double cpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 Vec2 startOf(int i) { return {2.0f + static_cast<float>(i % 100) * 1.9f + 0.1f * static_cast<float>(i / 100), 1.0f + static_cast<float>(i / 100) * 1.2f}; }
 
@@ -213,24 +224,23 @@ void runCompared(benchmark::State& state, bool listeners) {
     setLogToStderr(false);
     double oursTime = 0, bareTime = 0, silentTime = 0;
     long oursHeard = 0, bareHeard = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         state.PauseTiming();
         auto ours = std::make_unique<Ours>(listeners);
         auto bare = std::make_unique<Bare>(listeners);
         auto silent = listeners ? std::make_unique<Bare>() : nullptr;
         state.ResumeTiming();
-        const auto t0 = Clock::now();
+        const double t0 = cpuNow();
         for (int i = 0; i < kCycle; ++i) ours->step();
-        const auto t1 = Clock::now();
+        const double t1 = cpuNow();
         for (int i = 0; i < kCycle; ++i) bare->step();
-        const auto t2 = Clock::now();
+        const double t2 = cpuNow();
         if (silent)
             for (int i = 0; i < kCycle; ++i) silent->step();
-        const auto t3 = Clock::now();
-        oursTime += std::chrono::duration<double>(t1 - t0).count();
-        bareTime += std::chrono::duration<double>(t2 - t1).count();
-        silentTime += std::chrono::duration<double>(t3 - t2).count();
+        const double t3 = cpuNow();
+        oursTime += t1 - t0;
+        bareTime += t2 - t1;
+        silentTime += t3 - t2;
         oursHeard += ours->heard;
         bareHeard += bare->heard;
         state.PauseTiming();
@@ -272,16 +282,15 @@ void BM_PhysicsStepAtRest(benchmark::State& state) {
         bare.step();
     }
     double oursTime = 0, bareTime = 0;
-    using Clock = std::chrono::steady_clock;
     constexpr int kRun = 100;  // steps of each world in a row
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = cpuNow();
         for (int i = 0; i < kRun; ++i) ours.step();
-        const auto t1 = Clock::now();
+        const double t1 = cpuNow();
         for (int i = 0; i < kRun; ++i) bare.step();
-        const auto t2 = Clock::now();
-        oursTime += std::chrono::duration<double>(t1 - t0).count();
-        bareTime += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = cpuNow();
+        oursTime += t1 - t0;
+        bareTime += t2 - t1;
     }
     const double n = static_cast<double>(state.iterations()) * kRun;
     state.counters["ours_us"] = oursTime / n * 1e6;
