@@ -10,6 +10,10 @@
 //   time. Goal: over 2,000.
 // BM_SimulateLevel/level:N: the same on LevelNN, for every level, to see
 //   which costs most (the largest map is not always the slowest to play).
+// BM_LayoutForKeys: what an arrow key lays out in Level01, running and
+//   paused: whole:1 every canvas (what each press cost before; pointers and
+//   the drawing still need it), whole:0 only what the keys can reach
+//   (nothing while the level's panels are shut).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,7 +29,9 @@
 #include "engine/core/log.h"
 #include "engine/runner/options.h"
 #include "engine/scene/scene_files.h"
+#include "engine/ui/ui_system.h"
 #include "game/level_bot.h"
+#include "ui/pause_menu.h"
 
 using namespace canopy;
 
@@ -131,5 +137,25 @@ void BM_SimulateLevel(benchmark::State& state) {
     simulate(state, game);
 }
 BENCHMARK(BM_SimulateLevel)->ArgName("level")->DenseRange(1, 11)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutForKeys(benchmark::State& state) {
+    Game game("Level01");
+    if (!game.ready(state)) return;
+    Engine& engine = *game.engine;
+    for (int f = 0; f < 120; ++f) engine.frame(kDt);
+    if (state.range(1)) {
+        if (auto* pause = engine.scene.findObjectOfType<game::PauseMenu>(true)) pause->Pause();
+        engine.frame(kDt);
+    }
+    auto* ui = engine.subsystem<UISystem>();
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        const std::vector<UINode> laid = state.range(0) ? ui->layout(engine.scene) : ui->navigationLayout(engine.scene);
+        nodes = laid.size();
+        benchmark::DoNotOptimize(laid.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_LayoutForKeys)->ArgNames({"whole", "paused"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
