@@ -18,7 +18,6 @@ namespace {
 void show(const Handle<UIText>& label, const std::string& text) {
     if (UIText* t = label.get()) t->text = text;
 }
-
 }  // namespace
 
 void LevelStats::start() {
@@ -70,7 +69,7 @@ int LevelStats::storedStars(const platform::Preferences& prefs, const std::strin
 }
 
 std::array<bool, 3> LevelStats::starsKept(const platform::Preferences& prefs, const std::string& scene) {
-    const int bits = storedStars(prefs, scene) | (bestTime(prefs, scene) ? 1 : 0);
+    const int bits = storedStars(prefs, scene);
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
@@ -92,7 +91,7 @@ void LevelStats::LevelEnded() {
     show(bestText, newBest ? std::string("New best!") : "Best " + clock(*best));
     // Counted once, so the coins line and the coins star tell the same run.
     const int taken = coinsTaken(), placed = coinsPlaced();
-    show(coinsText, "Coins " + std::to_string(taken) + " / " + std::to_string(placed));
+    show(coinsText, "Coins " + std::to_string(taken) + "/" + std::to_string(placed));
     show(deathsText, "Deaths " + std::to_string(run.deaths()));
     const std::array<bool, 3> earned = starsEarned(run.deaths(), taken, placed);
     for (std::size_t i = 0; i < stars.size() && i < earned.size(); ++i)

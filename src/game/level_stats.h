@@ -44,8 +44,8 @@ public:
     // The level's stored best time, if there is a sound one (a damaged value
     // is reported and left out, so the best time starts afresh).
     static std::optional<int> bestTime(const platform::Preferences& prefs, const std::string& scene);
-    // The stars the level's runs have earned; a level with a best time was
-    // finished, also before its stars were kept.
+    // The stars the level's runs have earned, as kept (a damaged value is
+    // reported and read as none).
     static std::array<bool, 3> starsKept(const platform::Preferences& prefs, const std::string& scene);
     // A star not earned: the same picture, darkened into the board.
     static constexpr Color kUnearnedStar{0.3f, 0.22f, 0.17f, 1};

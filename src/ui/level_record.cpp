@@ -26,10 +26,13 @@ void LevelRecord::start() {
         return;
     }
     if (UIText* text = best.get()) text->text = shortClock(*ms);
+    // A level with a best time was finished, also one finished before its
+    // stars were kept: its first star is lit.
     const std::array<bool, 3> kept = LevelStats::starsKept(prefs, level);
     for (std::size_t i = 0; i < stars.size() && i < kept.size(); ++i)
         if (GameObject* star = stars[i].get())
-            if (auto* image = star->getComponent<UIImage>()) image->color = kept[i] ? Color::white() : LevelStats::kUnearnedStar;
+            if (auto* image = star->getComponent<UIImage>())
+                image->color = i == 0 || kept[i] ? Color::white() : LevelStats::kUnearnedStar;
 }
 
 CANOPY_REFLECT(LevelRecord) {

@@ -102,7 +102,7 @@ TEST(LevelStats, TimeCoinsAndDeathsAreCountedAcrossADeathAndACheckpointRespawn) 
     ASSERT_NE(level.engine.scene.find("CompletePanel"), nullptr) << "the panel shows";
 
     EXPECT_NEAR(secondsShown(label(level.engine, "Time")), ended - entered, 0.02) << label(level.engine, "Time");
-    EXPECT_EQ(label(level.engine, "Coins"), "Coins " + std::to_string(lastAttempt) + " / " + std::to_string(placed))
+    EXPECT_EQ(label(level.engine, "Coins"), "Coins " + std::to_string(lastAttempt) + "/" + std::to_string(placed))
         << "only the coins of the last attempt count: the first ones went with the death";
     EXPECT_EQ(label(level.engine, "Deaths"), "Deaths 1");
     EXPECT_EQ(label(level.engine, "Best"), "New best!");

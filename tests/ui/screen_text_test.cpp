@@ -173,5 +173,9 @@ TEST(ScreenText, ALevelsTextsAreReadableAndInPlaceOnEveryScreen) {
         GameObject* panel = root ? root->findChild("CompletePanel") : nullptr;
         ASSERT_NE(panel, nullptr);
         panel->setActive(true);
+        // The widest figures a run shows: near ten minutes, hundreds of coins.
+        for (auto [line, words] : {std::pair{"Time", "Time 9:59.99"}, {"Best", "Best 9:59.99"},
+                                   {"Coins", "Coins 526/526"}, {"Deaths", "Deaths 99"}})
+            panel->findChild(std::string("Board/Stats/") + line)->getComponent<UIText>()->text = words;
     });
 }
