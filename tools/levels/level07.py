@@ -84,7 +84,7 @@ TREE = """
     ##################################
     ##################################
 """
-# One more gate: its key is walled in up on the rock, behind a block and cracked rock.
+# One more gate: its key is walled in up on the rock, behind cracked rock and two blocks.
 VAULT = """
     ..............................................#########.........
     ..............................................#########.........
