@@ -110,9 +110,9 @@ TEST(Bodies, ALoneTileHoldsBodiesAsTheEndOfARowDoes) {
             apart = std::max(apart, distance(lone[i].at, row[i].at));
             speedApart = std::max(speedApart, distance(lone[i].velocity, row[i].velocity));
         }
-        // Upright bodies move alike to the float's last digits; a crate
+        // Upright bodies move alike within a few millionths of a unit; a crate
         // tipping over the corner is held a moment longer by the box than by
-        // an outline's corner (about a centimetre after a second and a half).
+        // an outline's corner (a hundredth of a tile after a second and a half).
         EXPECT_LT(apart, c.turns ? 0.02f : 1e-4f) << c.what;
         EXPECT_LT(speedApart, c.turns ? 0.02f : 1e-3f) << c.what;
     }
