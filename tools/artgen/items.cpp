@@ -250,9 +250,30 @@ Image axeIcon(double lift, bool glow) {
   return img;
 }
 
+// The gate key: a brass key lying on its side, its bow a ring on the left and
+// two teeth hanging from the far end of the shaft, so it never reads as the axe.
+Image gateKeyIcon(double lift, bool glow) {
+  Image img(16, 16);
+  int dy = iround(lift);
+  img.circle(4, 10 + dy, 3.2, y0);
+  img.circle(4, 10 + dy, 2.4, y1);
+  img.circle(4, 10 + dy, 1.2, b0);  // the hole of the bow
+  img.rect(7, 9 + dy, 8, 2, y1);
+  img.hline(7, 14, 9 + dy, y2);
+  img.rect(11, 11 + dy, 1, 2, y0);
+  img.rect(13, 11 + dy, 2, 3, y0);
+  img.set(3, 8 + dy, y3);
+  img = finish(img);
+  if (glow) {  // the same glint as the axe's, so both read as "pick me up"
+    img.set(1, 5 + dy, y3);
+    img.set(14, 6 + dy, y2);
+  }
+  return img;
+}
+
 void makePickups(Output& out) {
   Sheet& s = out.sheet("pickups");
-  std::vector<Image> coins, gems, key, keyPick;
+  std::vector<Image> coins, gems, key, keyPick, gateKey, gateKeyPick;
   for (int i = 0; i < 6; ++i) coins.push_back(coin(i));
   for (int i = 0; i < 4; ++i) {
     Image g(12, 12);
@@ -268,6 +289,12 @@ void makePickups(Output& out) {
     Image k = axeIcon(-i * 2.5, true);
     k.fade(1.0 - i * 0.22);
     keyPick.push_back(k);
+  }
+  for (int i = 0; i < 4; ++i) gateKey.push_back(gateKeyIcon(fsin(i * kPi / 2) * 1.2, true));
+  for (int i = 0; i < 4; ++i) {
+    Image k = gateKeyIcon(-i * 2.5, true);
+    k.fade(1.0 - i * 0.22);
+    gateKeyPick.push_back(k);
   }
   s.addAnim("coin", coins);
   s.addAnim("collectable", gems);
@@ -286,6 +313,17 @@ void makePickups(Output& out) {
   a.state("Picked", "Picked");
   a.transition("Idle", "Picked", Json::array({Animator::trig("AxeAnim")}));
   out.animators["key_drop"] = a;
+  // The gate key drops and is picked up exactly as the axe, with its own pictures.
+  s.addAnim("gate_key", gateKey);
+  s.addAnim("gate_key_pick", gateKeyPick);
+  Animator g;
+  g.trigger("AxeAnim");
+  g.clip("Idle", s.refs("gate_key", 4), 6, true);
+  g.clip("Picked", s.refs("gate_key_pick", 4), 10, false);
+  g.state("Idle", "Idle");
+  g.state("Picked", "Picked");
+  g.transition("Idle", "Picked", Json::array({Animator::trig("AxeAnim")}));
+  out.animators["gate_key_drop"] = g;
 }
 
 }  // namespace
