@@ -271,9 +271,31 @@ Image gateKeyIcon(double lift, bool glow) {
   return img;
 }
 
+// A key lying on the ground: it bobs while it waits and lifts and fades when
+// picked up ("AxeAnim" is the pick-up trigger every key drop shares).
+void addKeyDrop(Output& out, Sheet& s, const std::string& name, Image (*icon)(double lift, bool glow)) {
+  std::vector<Image> idle, picked;
+  for (int i = 0; i < 4; ++i) idle.push_back(icon(fsin(i * kPi / 2) * 1.2, true));
+  for (int i = 0; i < 4; ++i) {
+    Image k = icon(-i * 2.5, true);
+    k.fade(1.0 - i * 0.22);
+    picked.push_back(k);
+  }
+  s.addAnim(name, idle);
+  s.addAnim(name + "_pick", picked);
+  Animator a;
+  a.trigger("AxeAnim");
+  a.clip("Idle", s.refs(name, 4), 6, true);
+  a.clip("Picked", s.refs(name + "_pick", 4), 10, false);
+  a.state("Idle", "Idle");
+  a.state("Picked", "Picked");
+  a.transition("Idle", "Picked", Json::array({Animator::trig("AxeAnim")}));
+  out.animators[name + "_drop"] = a;
+}
+
 void makePickups(Output& out) {
   Sheet& s = out.sheet("pickups");
-  std::vector<Image> coins, gems, key, keyPick, gateKey, gateKeyPick;
+  std::vector<Image> coins, gems;
   for (int i = 0; i < 6; ++i) coins.push_back(coin(i));
   for (int i = 0; i < 4; ++i) {
     Image g(12, 12);
@@ -284,46 +306,15 @@ void makePickups(Output& out) {
     if (i == 2) g.blit(star(12, 2, k4, k4), 2, -3);
     gems.push_back(finish(g));
   }
-  for (int i = 0; i < 4; ++i) key.push_back(axeIcon(fsin(i * kPi / 2) * 1.2, true));
-  for (int i = 0; i < 4; ++i) {
-    Image k = axeIcon(-i * 2.5, true);
-    k.fade(1.0 - i * 0.22);
-    keyPick.push_back(k);
-  }
-  for (int i = 0; i < 4; ++i) gateKey.push_back(gateKeyIcon(fsin(i * kPi / 2) * 1.2, true));
-  for (int i = 0; i < 4; ++i) {
-    Image k = gateKeyIcon(-i * 2.5, true);
-    k.fade(1.0 - i * 0.22);
-    gateKeyPick.push_back(k);
-  }
   s.addAnim("coin", coins);
   s.addAnim("collectable", gems);
   s.add("potion_life", potion(r1, r2, false));
   s.add("potion_mana", potion(u1, u2, false));
   s.add("potion_axe", potion(g2, g3, true));
-  s.addAnim("key", key);
-  s.addAnim("key_pick", keyPick);
+  addKeyDrop(out, s, "key", axeIcon);  // the axe, the first key a player finds
+  addKeyDrop(out, s, "gate_key", gateKeyIcon);
   singleClip(out, "coin", s, "coin", 6, 10, true);
   singleClip(out, "collectable", s, "collectable", 4, 6, true);
-  Animator a;
-  a.trigger("AxeAnim");
-  a.clip("Idle", s.refs("key", 4), 6, true);
-  a.clip("Picked", s.refs("key_pick", 4), 10, false);
-  a.state("Idle", "Idle");
-  a.state("Picked", "Picked");
-  a.transition("Idle", "Picked", Json::array({Animator::trig("AxeAnim")}));
-  out.animators["key_drop"] = a;
-  // The gate key drops and is picked up exactly as the axe, with its own pictures.
-  s.addAnim("gate_key", gateKey);
-  s.addAnim("gate_key_pick", gateKeyPick);
-  Animator g;
-  g.trigger("AxeAnim");
-  g.clip("Idle", s.refs("gate_key", 4), 6, true);
-  g.clip("Picked", s.refs("gate_key_pick", 4), 10, false);
-  g.state("Idle", "Idle");
-  g.state("Picked", "Picked");
-  g.transition("Idle", "Picked", Json::array({Animator::trig("AxeAnim")}));
-  out.animators["gate_key_drop"] = g;
 }
 
 }  // namespace
