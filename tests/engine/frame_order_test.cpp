@@ -1,6 +1,7 @@
 // The frame's order and the lifecycle rules every behaviour relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,91 @@ TEST(FrameOrder, DestructionTakesEffectAtEndOfFrameAndEndsRoutines) {
     const auto before = j.lines.size();
     w.step(3);
     EXPECT_EQ(j.lines.size(), before) << "no handler after destruction";
+}
+
+namespace {
+// Notes when it is freed (after its object left the scene's list).
+struct FreedLast : Component {
+    Journal* journal = nullptr;
+    std::string id;
+    ~FreedLast() override {
+        if (journal) journal->add(id + ".freed");
+    }
+};
+CANOPY_REFLECT(FreedLast) {}
+}  // namespace
+
+TEST(FrameOrder, DestroyedObjectsLeaveTheListsAndTheOthersKeepTheirOrder) {
+    // Objects "o0".."o39", each stepping; "o4" and "o9" have a child each.
+    // A case destroys some in one frame (in the order given), then the
+    // survivors must step in creation order and be listed in it, and the
+    // destroyed be freed in creation order (freeing releases bodies, whose
+    // order the physics world remembers). A few or many destroyed at once
+    // are compacted in different ways.
+    constexpr int kObjects = 40;
+    std::vector<int> allButOne;
+    for (int i = 0; i + 1 < kObjects; ++i) allButOne.push_back(i);
+    struct Case {
+        const char* what;
+        std::vector<int> destroyed;
+        bool componentToo;  // also destroy o1's stepper (not its object)
+    };
+    const std::vector<Case> cases = {
+        {"the first", {0}, false},
+        {"the last", {kObjects - 1}, false},
+        {"neighbours, asked last to first", {7, 6, 5}, false},
+        {"a parent, its child goes too", {4}, false},
+        {"scattered, with a lone stepper", {10, 2, 9}, true},
+        {"all but one", allButOne, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal j;
+        World w;
+        std::vector<GameObject*> objs;
+        for (int i = 0; i < kObjects; ++i) {
+            GameObject& o = w.create("o" + std::to_string(i));
+            auto& r = o.addComponent<Recorder>();
+            r.journal = &j;
+            r.id = o.name;
+            auto& f = o.addComponent<FreedLast>();
+            f.journal = &j;
+            f.id = o.name;
+            if (i == 4 || i == 9) w.create(o.name + "c", &o);
+            objs.push_back(&o);
+        }
+        w.step();
+        for (int i : c.destroyed) w.scene().destroy(*objs[i]);
+        if (c.componentToo) w.scene().destroy(*objs[1]->getComponent<Recorder>());
+        j.lines.clear();
+        w.step();
+        std::vector<std::string> freed, expectedFreed;
+        for (const std::string& l : j.lines)
+            if (l.ends_with(".freed")) freed.push_back(l);
+        std::vector<int> sorted = c.destroyed;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i : sorted) expectedFreed.push_back("o" + std::to_string(i) + ".freed");
+        EXPECT_EQ(freed, expectedFreed) << "freed in the order they were made";
+
+        // A new object after the destruction goes last.
+        w.create("late");
+        std::vector<std::string> names, expectedNames, updates, expectedUpdates;
+        for (int i = 0; i < kObjects; ++i) {
+            if (std::find(sorted.begin(), sorted.end(), i) != sorted.end()) continue;
+            const std::string n = "o" + std::to_string(i);
+            expectedNames.push_back(n);
+            if (i == 4 || i == 9) expectedNames.push_back(n + "c");
+            if (!(c.componentToo && i == 1)) expectedUpdates.push_back(n + ".update");
+        }
+        expectedNames.push_back("late");
+        for (const auto& o : w.scene().objects()) names.push_back(o->name);
+        EXPECT_EQ(names, expectedNames);
+        j.lines.clear();
+        w.step();
+        for (const std::string& l : j.lines)
+            if (l.ends_with(".update")) updates.push_back(l);
+        EXPECT_EQ(updates, expectedUpdates);
+    }
 }
 
 TEST(FrameOrder, DelayedDestroyUsesGameTimeAndIsNeverPostponed) {

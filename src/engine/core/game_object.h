@@ -191,6 +191,10 @@ private:
     void refreshWatchers();
 
     Scene* scene_;
+    // Its place in the order of creation: the scene's list of objects is
+    // kept in that order, so the place of a destroyed one is found without
+    // looking at every object.
+    std::uint64_t serial_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     double destroyAt_ = -1;  // game time of the earliest timed destruction asked for, or -1
     bool activeSelf_ = true;

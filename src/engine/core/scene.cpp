@@ -64,6 +64,7 @@ void Scene::guarded(Behaviour& b, const char* handler, F&& f) {
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& obj = *objects_.back();
+    obj.serial_ = ++nextSerial_;
     if (parent) obj.transform.setParent(&parent->transform, false);
     if (buildDepth_ > 0 || !simulated_) unborn_.push_back(&obj);
     else bear(obj);
@@ -253,6 +254,7 @@ void Scene::destroyNow(GameObject& object) {
                     guarded(*b, "onDestroy", [&] { b->onDestroy(); });
                 }
                 endRoutinesOf(*b);
+                deadBehaviours_.push_back(b);
             }
             c.updateLive();
             c.onDestroyed();
@@ -262,7 +264,10 @@ void Scene::destroyNow(GameObject& object) {
         std::erase(object.transform.parent_->children_, &object.transform);
         object.transform.parent_ = nullptr;
     }
-    for (GameObject* o : tree) o->markDestroyed();
+    for (GameObject* o : tree) {
+        o->markDestroyed();
+        dead_.push_back(o);
+    }
     needsCompact_ = true;
     somethingDied_ = true;
 }
@@ -304,14 +309,56 @@ void Scene::compact() {
     });
     std::erase_if(invokes_, [](const InvokeEntry& i) { return i.done || !i.ownerToken->alive; });
     // Most compactions follow a routine that ended; the object lists change
-    // only when something was destroyed, and walking every object is costly.
+    // only when something was destroyed.
     if (!somethingDied_) return;
     somethingDied_ = false;
+    // The update lists are pointers: they are compared with the destroyed
+    // behaviours, not followed. A component destroyed by itself was already
+    // cleared to null where it was.
+    const std::less<const Behaviour*> before;
+    std::sort(deadBehaviours_.begin(), deadBehaviours_.end(), before);
     for (auto* list : {&updaters_, &fixedUpdaters_})
-        std::erase_if(*list, [](Behaviour* b) { return b == nullptr || !b->alive(); });
-    std::erase_if(unborn_, [](GameObject* o) { return !o->alive(); });
+        std::erase_if(*list, [&](const Behaviour* b) {
+            return b == nullptr || std::binary_search(deadBehaviours_.begin(), deadBehaviours_.end(), b, before);
+        });
+    deadBehaviours_.clear();
+    if (!unborn_.empty()) std::erase_if(unborn_, [](GameObject* o) { return !o->alive(); });
     // Routine frames of dead objects are gone above; now free the objects.
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
+    freeDead();
+}
+
+void Scene::freeDead() {
+    if (dead_.empty()) return;
+    const std::size_t n = objects_.size();
+    if (dead_.size() > n / 8) {
+        // Many at once (a scene cleared): one pass over the list is cheaper
+        // than a search for each.
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
+        dead_.clear();
+        return;
+    }
+    // The list is in order of creation, so each destroyed object's place is
+    // a binary search away; the survivors between those places move up in
+    // blocks. The destroyed are freed in the order of their places, as one
+    // pass over the list would free them.
+    std::vector<std::size_t>& at = deadPlaces_;
+    at.clear();
+    for (const GameObject* o : dead_) {
+        const auto it = std::lower_bound(objects_.begin(), objects_.end(), o->serial_,
+                                         [](const std::unique_ptr<GameObject>& a, std::uint64_t s) { return a->serial_ < s; });
+        assert(it != objects_.end() && it->get() == o);
+        at.push_back(static_cast<std::size_t>(it - objects_.begin()));
+    }
+    dead_.clear();
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    std::size_t write = at.front();
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        objects_[at[i]].reset();
+        const std::size_t next = i + 1 < at.size() ? at[i + 1] : n;
+        for (std::size_t r = at[i] + 1; r < next; ++r) objects_[write++] = std::move(objects_[r]);
+    }
+    objects_.resize(write);
 }
 
 void Scene::clear(bool keepPersistent) {

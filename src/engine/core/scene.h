@@ -114,6 +114,7 @@ private:
     void destroyComponentNow(Component& c);
     void endRoutinesOf(const Behaviour& b);
     void compact();
+    void freeDead();
     template <class F>
     void guarded(Behaviour& b, const char* handler, F&& f);
 
@@ -134,6 +135,12 @@ private:
     std::vector<InvokeEntry> invokes_;
     bool needsCompact_ = false;
     bool somethingDied_ = false;  // an object or behaviour was destroyed since the last compaction
+    // Destroyed since the last compaction, in no order: the objects (freed
+    // there) and the behaviours on them (taken off the update lists).
+    std::vector<GameObject*> dead_;
+    std::vector<const Behaviour*> deadBehaviours_;
+    std::vector<std::size_t> deadPlaces_;  // scratch for freeDead
+    std::uint64_t nextSerial_ = 0;
     std::uint64_t currentFrame_ = 0;
     double currentTime_ = 0;
 };
