@@ -14,7 +14,13 @@ void LevelNumber::start() {
 }
 
 void LevelNumber::update() {
-    if (UIText* label = text.get()) label->text = "Level " + std::to_string(sceneIndex);
+    UIText* label = text.get();
+    if (!label) return;
+    if (words_.empty() || shownIndex_ != sceneIndex) {
+        words_ = "Level " + std::to_string(sceneIndex);
+        shownIndex_ = sceneIndex;
+    }
+    if (label->text != words_) label->text = words_;
 }
 
 CANOPY_REFLECT(LevelNumber) { t.field("text", &LevelNumber::text).field("sceneIndex", &LevelNumber::sceneIndex); }

@@ -279,4 +279,11 @@ TEST(LevelFlow, TheLevelLabelShowsTheBuildIndexEveryFrame) {
     label.text = "changed";
     w.step();
     EXPECT_EQ(label.text, "Level 7");
+    // Another index shows at once, and is put back as well.
+    w.scene().find("LevelNumber")->getComponent<LevelNumber>()->sceneIndex = 12;
+    w.step();
+    EXPECT_EQ(label.text, "Level 12");
+    label.text = "changed";
+    w.step();
+    EXPECT_EQ(label.text, "Level 12");
 }
