@@ -1,6 +1,8 @@
 // Scene objects: transforms, spawning copies, lookups and handles.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/live_list.h"
 #include "engine/core/reflection.h"
 #include "engine/core/registered.h"
@@ -138,6 +140,68 @@ TEST(Transform, TheMatrixMatchesAFreshObjectAfterAnyOrderOfChanges) {
             for (int j = 0; j < 3; ++j) EXPECT_EQ(got.m[i][j], want.m[i][j]) << "order " << n << " at " << i << j;
         EXPECT_EQ(got.t.x, want.t.x) << "order " << n;
         EXPECT_EQ(got.t.y, want.t.y) << "order " << n;
+    }
+}
+
+// The same for a grandchild carried by its parents: whichever of the three
+// moves, turns or scales, and whenever the matrices are read, the
+// grandchild's matrix is bit for bit that of a hierarchy set up at once.
+TEST(Transform, ACarriedChildsMatrixMatchesAFreshOneAfterAnyOrderOfChanges) {
+    test::World w;
+    struct Final { Vec3 at, turn, scale; };
+    const Final finals[3] = {{{3, -2, 0}, {0, 0, 30}, {-1, 2, 1}},   // root
+                             {{0.5f, 1.25f, 0}, {0, 180, 0}, {1, 1, 1}},  // child
+                             {{-0.3f, 0.7f, 0}, {0, 0, -15}, {2, 0.5f, 1}}};  // grandchild
+    auto chain = [&](const char* name) {
+        GameObject& a = w.create(name);
+        GameObject& b = w.create(name, &a);
+        GameObject& c = w.create(name, &b);
+        return std::array<Transform*, 3>{&a.transform, &b.transform, &c.transform};
+    };
+    const auto fresh = chain("Fresh");
+    for (int i = 0; i < 3; ++i) {
+        fresh[i]->setLocalEulerAngles(finals[i].turn);
+        fresh[i]->setLocalScale(finals[i].scale);
+        fresh[i]->setLocalPosition(finals[i].at);
+    }
+    const Affine want = fresh[2]->localToWorld();
+    enum Step { Read, Move, Turn, Scale };
+    struct Change { int who; Step step; };
+    // Every order starts from a state read once (all at their starts, turned
+    // elsewhere), so that later reads can keep what was made.
+    const std::vector<std::vector<Change>> orders = {
+        {{0, Turn}, {1, Turn}, {2, Turn}, {0, Scale}, {1, Scale}, {2, Scale}, {0, Move}, {1, Move}, {2, Move}},
+        {{2, Turn}, {2, Scale}, {1, Turn}, {1, Scale}, {2, Read}, {0, Turn}, {0, Scale}, {2, Read},
+         {0, Move}, {2, Read}, {1, Move}, {2, Read}, {2, Move}},
+        {{0, Turn}, {0, Scale}, {2, Turn}, {2, Scale}, {2, Read}, {2, Move}, {2, Read}, {1, Turn},
+         {1, Read}, {1, Scale}, {1, Move}, {0, Move}},
+        {{1, Turn}, {1, Scale}, {2, Turn}, {2, Scale}, {0, Move}, {2, Read}, {0, Move}, {2, Read},
+         {0, Turn}, {0, Scale}, {1, Move}, {2, Move}},
+        {{0, Move}, {1, Move}, {2, Move}, {2, Read}, {0, Turn}, {0, Scale}, {1, Turn}, {1, Scale},
+         {2, Turn}, {2, Scale}, {0, Move}},
+    };
+    for (std::size_t n = 0; n < orders.size(); ++n) {
+        const auto t = chain("Object");
+        for (int i = 0; i < 3; ++i) t[i]->setLocalEulerAngles({0, 0, 90});
+        (void)t[2]->localToWorld();
+        for (const Change& c : orders[n]) {
+            Transform& at = *t[c.who];
+            const Final& f = finals[c.who];
+            if (c.step == Read) (void)at.localToWorld();
+            if (c.step == Move) {
+                at.setLocalPosition({f.at.x + 1, f.at.y, 0});  // twice before anyone looks
+                (void)t[2]->localToWorld();
+                at.setLocalPosition(f.at);
+            }
+            if (c.step == Turn) at.setLocalEulerAngles(f.turn);
+            if (c.step == Scale) at.setLocalScale(f.scale);
+        }
+        const Affine& got = t[2]->localToWorld();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) EXPECT_EQ(got.m[i][j], want.m[i][j]) << "order " << n << " at " << i << j;
+        EXPECT_EQ(got.t.x, want.t.x) << "order " << n;
+        EXPECT_EQ(got.t.y, want.t.y) << "order " << n;
+        EXPECT_EQ(got.t.z, want.t.z) << "order " << n;
     }
 }
 

@@ -54,29 +54,37 @@ Affine Transform::localMatrix() const {
 
 const Affine& Transform::localToWorld() const {
     if (dirty_) {
-        // An object at the top that only moved (a body stepping) keeps its
-        // turn: working the rotation out again would give the same numbers.
-        if (onlyMoved_ && !parent_) world_.t = localPosition_;
-        else world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        // Where only positions changed since the matrix was made (a body
+        // stepping, or its parent carrying it along), the turn and scale part
+        // stays as it is and only the world position is worked out: the same
+        // numbers a whole product would give, without the sines and cosines.
+        const Affine* parent = parent_ ? &parent_->localToWorld() : nullptr;
+        if (!turned_ && (!parent_ || parentTurns_ == parent_->turns_)) {
+            world_.t = parent ? parent->apply(localPosition_) : localPosition_;
+        } else {
+            world_ = parent ? *parent * localMatrix() : localMatrix();
+            if (parent_) parentTurns_ = parent_->turns_;
+            turned_ = false;
+            ++turns_;
+        }
         dirty_ = false;
-        onlyMoved_ = false;
         ++changes_;
     }
     return world_;
 }
 
-void Transform::moved() const {
-    const bool onlyMoved = !dirty_ || onlyMoved_;
-    changed();
-    onlyMoved_ = onlyMoved;
-}
+void Transform::moved() const { invalidate(); }
 
 void Transform::changed() const {
-    onlyMoved_ = false;
+    turned_ = true;
+    invalidate();
+}
+
+void Transform::invalidate() const {
     if (dirty_) return;  // children are already dirty too
     dirty_ = true;
     if (owner_->transformWatchers_) owner_->transformChanged();
-    for (Transform* c : children_) c->changed();
+    for (Transform* c : children_) c->invalidate();
 }
 
 void Transform::setPosition(Vec3 world) {

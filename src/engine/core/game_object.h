@@ -63,9 +63,13 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    // This transform's own turn or scale (or its parent) changed.
     void changed() const;
     // A change of position only: the world matrix keeps its turn and scale.
     void moved() const;
+    // The world matrix may have changed: here and below, it is made again
+    // when next read.
+    void invalidate() const;
     Affine localMatrix() const;
 
     GameObject* owner_;
@@ -76,8 +80,16 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_;
     mutable bool dirty_ = true;
-    mutable bool onlyMoved_ = false;  // since the matrix was made, only the position changed
+    // Since the matrix was made, this transform's turn, scale or parent
+    // changed (true until it is first made). While false, and the parent's
+    // matrix kept its turn and scale (its `turns_` is the one seen), only
+    // the world position needs working out again.
+    mutable bool turned_ = true;
     mutable std::uint64_t changes_ = 0;
+    // Goes up each time the turn and scale part of the world matrix is made
+    // again; `parentTurns_` is the parent's count this matrix was made with.
+    mutable std::uint64_t turns_ = 0;
+    mutable std::uint64_t parentTurns_ = 0;
 };
 
 class GameObject final : public Object {
