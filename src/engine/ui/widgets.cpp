@@ -103,29 +103,32 @@ void FieldTraits<UICall>::fromJson(UICall& c, const Json& j, FieldContext& ctx) 
     if (c.target.empty() && c.method.empty()) throw FieldError("a call names no \"target\" and no \"method\"");
 }
 
+namespace {
+
+// A canvas or a navigation is on the UI system's list while it is live in a
+// simulated scene (a scene only being loaded or checked has no UI to join).
+template <class T>
+void followLiveness(T& widget, typename LiveList<T>::Hook& hook, bool live) {
+    if (!live) {
+        if (hook.list) hook.list->remove(widget);
+    } else if (!hook.list && widget.scene().hasEngine() && widget.scene().simulated()) {
+        if (auto* ui = widget.engine().template subsystem<UISystem>()) ui->add(widget);
+    }
+}
+
+}  // namespace
+
 Canvas::~Canvas() {
     if (liveHook_.list) liveHook_.list->remove(*this);
 }
 
-void Canvas::onLiveChanged(bool live) {
-    if (!live) {
-        if (liveHook_.list) liveHook_.list->remove(*this);
-    } else if (!liveHook_.list && scene().hasEngine() && scene().simulated()) {
-        if (auto* ui = engine().subsystem<UISystem>()) ui->add(*this);
-    }
-}
+void Canvas::onLiveChanged(bool live) { followLiveness(*this, liveHook_, live); }
 
 UINavigation::~UINavigation() {
     if (liveHook_.list) liveHook_.list->remove(*this);
 }
 
-void UINavigation::onLiveChanged(bool live) {
-    if (!live) {
-        if (liveHook_.list) liveHook_.list->remove(*this);
-    } else if (!liveHook_.list && scene().hasEngine() && scene().simulated()) {
-        if (auto* ui = engine().subsystem<UISystem>()) ui->add(*this);
-    }
-}
+void UINavigation::onLiveChanged(bool live) { followLiveness(*this, liveHook_, live); }
 
 CANOPY_REFLECT(Canvas) {
     t.field("referenceWidth", &Canvas::referenceWidth).field("referenceHeight", &Canvas::referenceHeight);
